@@ -15,10 +15,20 @@ constexpr const char* kProbeScript = R"JS(
   ipc.listen('deep-link://new-url', (payload) => report('deep-link://new-url', payload));
   document.addEventListener('securitypolicyviolation', (e) =>
     report('csp-violation', { directive: e.violatedDirective, blocked: e.blockedURI }));
-  window.addEventListener('load', () => report('load', {
-    origin: location.origin, secure: window.isSecureContext,
-    styleApplied: getComputedStyle(document.getElementById('pelisk-auth-startup') || document.body).position,
-  }));
+  window.addEventListener('load', () => {
+    report('load', {
+      origin: location.origin, secure: window.isSecureContext,
+      styleApplied: getComputedStyle(document.getElementById('pelisk-auth-startup') || document.body).position,
+    });
+    ipc.invoke('app.version').catch(() => {});
+    ipc.invoke('deep_link.get_current').catch(() => {});
+    // Hostile messages straight at the channel: each must come back as an error answer.
+    const raw = window.webkit.messageHandlers.keph_ipc;
+    const hostile = [12345, 'not json', '{"id":1}', '{"id":2,"name":"http.fetch","args":[]}',
+      '{"id":3,"name":"\ud800"}', JSON.stringify({ id: 4, name: 'x', args: { big: 'x'.repeat(9 << 20) } })];
+    Promise.all(hostile.map((m) => raw.postMessage(m).then((r) => r, (e) => 'rejected: ' + e.message)))
+      .then((answers) => report('hostile', answers.map((a) => (a.length > 200 ? a.slice(0, 200) : a))));
+  });
 })();
 )JS";
 
