@@ -233,12 +233,18 @@ int main(int argc, char** argv) {
     list_constant(out, "kCapabilityCommands", {commands.begin(), commands.end()});
     out << "struct ScopeConstant {\n  std::string_view facility, kind, pattern;\n};\n";
     std::vector<std::string> scope_rows;
-    for (const auto& [facility, patterns] : url_scopes) {
-      for (const auto& p : patterns) scope_rows.push_back("{" + lit(facility) + ", \"url\", " + lit(p) + "}");
-    }
-    for (const auto& [facility, patterns] : path_scopes) {
-      for (const auto& p : patterns) scope_rows.push_back("{" + lit(facility) + ", \"path\", " + lit(p) + "}");
-    }
+    const auto add_rows = [&](const std::map<std::string, std::vector<std::string>>& by_facility,
+                              const std::string& kind) {
+      for (const auto& [facility, patterns] : by_facility) {
+        for (const auto& pattern : patterns) {
+          std::string row(1, '{');
+          row.append(lit(facility)).append(", ").append(lit(kind)).append(", ").append(lit(pattern));
+          scope_rows.push_back(row.append("}"));
+        }
+      }
+    };
+    add_rows(url_scopes, "url");
+    add_rows(path_scopes, "path");
     out << "inline constexpr std::array<ScopeConstant, " << scope_rows.size() << "> kCapabilityScopes{{\n";
     for (const auto& row : scope_rows) out << "  " << row << ",\n";
     out << "}};\n\n";

@@ -18,6 +18,9 @@ struct PhaseCase {
   RecoveryPhase to;
   bool answer;
 };
+void PrintTo(const PhaseCase& c, std::ostream* out) {
+  *out << "from " << int(c.from) << (c.trigger == Trigger::Ready ? " ready" : " recovery");
+}
 
 class PhaseTable : public ::testing::TestWithParam<PhaseCase> {};
 

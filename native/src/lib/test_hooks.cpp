@@ -48,7 +48,7 @@ void print_line(const nlohmann::json& line) {
 void install_test_hooks(shell::Builder& builder) {
   if (!flag("KEPH_TEST_EVENTS")) return;
   const bool exit_after_ready = flag("KEPH_TEST_EXIT_AFTER_READY");
-  builder.page_script(kProbeScript);
+  if (!flag("KEPH_TEST_NO_PROBE")) builder.page_script(kProbeScript);
   builder.observe_commands([exit_after_ready](std::string_view window, std::string_view name,
                                               const nlohmann::json& args, bool ok,
                                               const nlohmann::json& value) {

@@ -61,7 +61,8 @@ std::string resolve_asset_key(const AssetTable& table, std::string_view request_
   std::string_view name = *decoded;
   while (name.starts_with('/')) name.remove_prefix(1);
   if (name.empty()) return fallback();
-  const std::string key = "/" + std::string(name);
+  std::string key(1, '/');
+  key.append(name);
   if (table.contains(key)) return key;
   if (const std::string html = key + ".html"; table.contains(html)) return html;
   std::string dir = key;

@@ -68,6 +68,7 @@ struct LookupCase {
   const char* request;
   const char* key;
 };
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << "request \"" << c.request << "\""; }
 
 class AssetLookup : public ::testing::TestWithParam<LookupCase> {};
 

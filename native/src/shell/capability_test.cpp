@@ -32,6 +32,9 @@ struct DecisionCase {
   bool allowed;
   const char* error_part;
 };
+void PrintTo(const DecisionCase& c, std::ostream* out) {
+  *out << c.command << " from " << c.window << (c.local ? " local" : " remote");
+}
 
 class CapabilityDecisions : public ::testing::TestWithParam<DecisionCase> {};
 
@@ -71,6 +74,7 @@ struct UrlCase {
   const char* url;
   bool allowed;
 };
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << c.facility << " " << c.url; }
 
 class UrlScopes : public ::testing::TestWithParam<UrlCase> {};
 

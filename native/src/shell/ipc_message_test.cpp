@@ -10,6 +10,7 @@ struct HostileCase {
   const char* error;
   bool id_known;
 };
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.error; }
 
 class HostileMessages : public ::testing::TestWithParam<HostileCase> {};
 

@@ -92,6 +92,7 @@ struct Refusal {
   bool local;
   const char* error_part;
 };
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.error_part; }
 
 class RouterRefusals : public Router, public ::testing::WithParamInterface<Refusal> {};
 

@@ -1,5 +1,9 @@
 #include "platform/gtk/gtk_platform.h"
 
+#include <glib-unix.h>
+
+#include <csignal>
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -43,6 +47,13 @@ class GtkPlatform final : public shell::PlatformBackend {
 
   bool run(std::function<void()> on_ready) override {
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    // A session that ends (SIGTERM) or a Ctrl-C closes the program like its window would.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
+        static_cast<GtkPlatform*>(self)->quit();
+        return G_SOURCE_CONTINUE;
+      }, this);
+    }
     dispatch_to_main(std::move(on_ready));
     gtk_main();
     return true;
