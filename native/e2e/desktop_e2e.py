@@ -3,7 +3,7 @@
 D-Bus session, observed from outside: its JSON event lines, X11 window properties, exit
 codes and the files it writes.
 
-    desktop_e2e.py <path to keph-agent-ridor>
+    desktop_e2e.py <path to keph-agent-ridor> [test name ...]
 """
 import json
 import os
@@ -144,6 +144,11 @@ def test_window_page_second_launch_and_close(binary, root):
             parsed = json.loads(answer)
             check(parsed["ok"] is False and parsed["error"], f"hostile message answered {answer}")
 
+        policy = app.observed("policy")
+        check(policy == {"inlineScriptBlocked": True, "evalBlocked": True}, f"policy not enforced: {policy}")
+        location = app.observed("still-here")
+        check(location.startswith("keph://app/"), f"the page navigated away to {location}")
+
         ids = x("xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$").split()
         check(len(ids) == 1, f"expected one window named {TITLE!r}, found {ids}")
         window = int(ids[0])
@@ -222,15 +227,42 @@ def test_start_link_and_scheme_rewritten_on_start(binary, root):
         app.stop()
 
 
+def test_watchdog_starts_recovery_fifteen_seconds_after_setup(binary, root):
+    env = fresh_env(root)
+    started = time.monotonic()
+    app = Instance(binary, {**env, "KEPH_TEST_IGNORE_READY": "1"})
+    try:
+        app.wait_for(lambda l: l.get("type") == "page-ready", 30, "the ignored ready report")
+        line = None
+        while time.monotonic() - started < 40 and line is None:
+            line = next((l for l in app.stderr().splitlines() if l.startswith("[desktop-recovery] ")), None)
+            time.sleep(0.2)
+        elapsed = time.monotonic() - started
+        check(line is not None, f"no recovery line within 40s: {app.stderr()[-2000:]}")
+        check(15 <= elapsed < 30, f"recovery began {elapsed:.1f}s after launch")
+        check(app.proc.poll() is None, "the program ended after recovery")
+    finally:
+        app.stop()
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
+    sys.argv[1] = binary
     if not os.environ.get("DISPLAY"):
         # Outside the test command's Xvfb: bring our own display and session bus.
         os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
                                        "-screen 0 1280x800x24 -nolisten tcp", sys.executable,
-                                       os.path.abspath(__file__), binary])
+                                       os.path.abspath(__file__), *sys.argv[1:]])
     failures = 0
-    for test in (test_window_page_second_launch_and_close, test_start_link_and_scheme_rewritten_on_start):
+    tests = (test_window_page_second_launch_and_close, test_start_link_and_scheme_rewritten_on_start,
+             test_watchdog_starts_recovery_fifteen_seconds_after_setup)
+    chosen = sys.argv[2:]
+    unknown = set(chosen) - {t.__name__ for t in tests}
+    if unknown:
+        sys.exit(f"unknown tests: {sorted(unknown)}")
+    for test in tests:
+        if chosen and test.__name__ not in chosen:
+            continue
         root = tempfile.mkdtemp(prefix="keph-e2e-")
         started = time.monotonic()
         try:

@@ -25,6 +25,12 @@ Builder& Builder::observe_commands(CommandObserver observer) {
   return *this;
 }
 
+Builder& Builder::wrap_invoke_handler(
+    const std::function<OwnCommandHandler(OwnCommandHandler)>& wrap) {
+  handler_ = wrap(std::move(handler_));
+  return *this;
+}
+
 Builder& Builder::page_script(std::string script) {
   page_scripts_.push_back(std::move(script));
   return *this;

@@ -160,3 +160,28 @@ TEST_F(Router, NavigationStaysOnTheAssetOrigin) {
 
 }  // namespace
 }  // namespace keph::shell
+
+namespace keph::shell {
+namespace {
+
+TEST(ManagedStateDeathTest, RegisteringATypeTwiceEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        ManagedState state;
+        state.manage<int>(1);
+        state.manage<int>(2);
+      },
+      ::testing::ExitedWithCode(101), "already managed");
+}
+
+TEST(ManagedState, KeepsOneInstancePerType) {
+  ManagedState state;
+  state.manage<int>(7);
+  state.manage<std::string>("x");
+  EXPECT_EQ(*state.try_get<int>(), 7);
+  EXPECT_EQ(*state.try_get<std::string>(), "x");
+  EXPECT_EQ(state.try_get<double>(), nullptr);
+}
+
+}  // namespace
+}  // namespace keph::shell

@@ -88,6 +88,9 @@ class GtkPlatform final : public shell::PlatformBackend {
                                                 settings.get(), nullptr));
     if (window->view == nullptr) throw std::runtime_error("cannot create the web view");
     connect_navigation_policy(*window);
+    // Files dropped on the window stay with the shell: the page never receives them, and
+    // WebKit does not navigate to a dropped file.
+    if (config.drag_drop_enabled) gtk_drag_dest_unset(GTK_WIDGET(window->view));
 
     window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (window->window == nullptr) throw std::runtime_error("cannot create window " + config.label);
