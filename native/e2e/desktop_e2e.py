@@ -245,6 +245,28 @@ def test_watchdog_starts_recovery_fifteen_seconds_after_setup(binary, root):
         app.stop()
 
 
+def test_fatal_start_failures_exit_101(binary, root):
+    # Setup cannot register the "vorn" scheme: its data folder is a file.
+    env = fresh_env(root)
+    with open(env["XDG_DATA_HOME"], "w") as f:
+        f.write("not a folder")
+    run = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60, cwd=root)
+    check(run.returncode == 101, f"setup failure exited {run.returncode}")
+    check("Failed to setup app: " in run.stderr, f"stderr: {run.stderr[-2000:]}")
+
+    # The single-instance facility refuses a fallback folder that others can enter.
+    env = fresh_env(os.path.join(root, "second"))
+    del env["XDG_RUNTIME_DIR"]
+    env["TMPDIR"] = os.path.join(root, "second")
+    os.makedirs(os.path.join(env["TMPDIR"], f"{IDENTIFIER}-{os.getuid()}"), mode=0o755)
+    os.chmod(os.path.join(env["TMPDIR"], f"{IDENTIFIER}-{os.getuid()}"), 0o755)
+    run = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60, cwd=root)
+    check(run.returncode == 101, f"facility failure exited {run.returncode}")
+    check("error while running application: refusing the single-instance folder" in run.stderr,
+          f"stderr: {run.stderr[-2000:]}")
+    check("page-ready" not in run.stdout, "a window opened despite the failure")
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     sys.argv[1] = binary
@@ -255,7 +277,7 @@ def main():
                                        os.path.abspath(__file__), *sys.argv[1:]])
     failures = 0
     tests = (test_window_page_second_launch_and_close, test_start_link_and_scheme_rewritten_on_start,
-             test_watchdog_starts_recovery_fifteen_seconds_after_setup)
+             test_watchdog_starts_recovery_fifteen_seconds_after_setup, test_fatal_start_failures_exit_101)
     chosen = sys.argv[2:]
     unknown = set(chosen) - {t.__name__ for t in tests}
     if unknown:

@@ -76,6 +76,17 @@ TEST(AppContext, ScriptHashesCoverEveryScriptOfTheTableAndTheHostPage) {
   EXPECT_TRUE(context().assets.contains("/runtime-config.js"));
 }
 
+TEST(AppContext, EveryEmbeddedFileIsFoundThroughThePerfectHash) {
+  std::size_t entries = 0;
+  context().assets.for_each([&](const shell::AssetEntry& entry) {
+    ++entries;
+    EXPECT_EQ(context().assets.find(std::string_view(entry.key, entry.key_size)), &entry);
+    EXPECT_EQ(std::string_view(entry.key, 1), "/");
+    EXPECT_TRUE(context().assets.read(std::string_view(entry.key, entry.key_size)).has_value());
+  });
+  EXPECT_EQ(entries, context().assets.size());
+}
+
 TEST(AppContext, PluginSettings) {
   EXPECT_EQ(context().deep_link_schemes, std::vector<std::string>{"vorn"});
   ASSERT_EQ(context().updater.endpoints.size(), 1u);
