@@ -45,7 +45,7 @@ constexpr const char* kProbeScript = R"JS(
         try { eval('1'); } catch { evalBlocked = true; }
         report('policy', { inlineScriptBlocked: window.__kephProbeInline !== true, evalBlocked });
         // Leaving the embedded UI is refused; window.open goes to the opener (or is refused).
-        window.open('https://example.org/opened', '_blank');
+        window.open('mailto:probe@example.invalid', '_blank');
         location.assign('https://example.org/away');
         setTimeout(() => report('still-here', location.href), 700);
       });
