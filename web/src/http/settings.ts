@@ -1,3 +1,5 @@
+import { isDesktopAppShell } from '../platform/appShell';
+
 // What the client needs from the application configuration, read at request time. Boot wires
 // these to the computed configuration; tests give their own.
 
@@ -10,7 +12,7 @@ export interface HttpClientSettings {
 
 const defaults: HttpClientSettings = {
   getApiBaseUrl: () => '',
-  isDesktopShell: () => false,
+  isDesktopShell: () => isDesktopAppShell(),
 };
 
 let settings: HttpClientSettings = { ...defaults };
