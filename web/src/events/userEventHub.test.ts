@@ -12,7 +12,7 @@ let calls: ReturnType<typeof stubFetch>;
 
 beforeEach(() => {
   streams = [];
-  configureHttpClient({ getApiBaseUrl: () => '' });
+  configureHttpClient({ getApiBaseUrl: () => '', isDesktopShell: () => false });
   calls = stubFetch(() => {
     const source = pieceSource();
     streams.push(source);

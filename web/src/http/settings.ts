@@ -1,7 +1,8 @@
+import { appConfig } from '../config';
 import { isDesktopAppShell } from '../platform/appShell';
 
-// What the client needs from the application configuration, read at request time. Boot wires
-// these to the computed configuration; tests give their own.
+// What the client needs from the application configuration, read at request time; tests
+// give their own.
 
 export interface HttpClientSettings {
   /** The backend's API base URL: absolute ("https://host"), relative ("/api") or empty (same origin). */
@@ -11,7 +12,7 @@ export interface HttpClientSettings {
 }
 
 const defaults: HttpClientSettings = {
-  getApiBaseUrl: () => '',
+  getApiBaseUrl: () => appConfig.apiBaseUrl,
   isDesktopShell: () => isDesktopAppShell(),
 };
 

@@ -1,7 +1,7 @@
-// Which shell the page runs in. Boot points this at the computed configuration; until then
-// the page counts as the web shell unless told otherwise.
+// Which shell the page runs in: the configuration's `appShell`. Tests may point it elsewhere.
+import { isDesktopShell } from '../config';
 
-let resolveIsDesktop: () => boolean = () => false;
+let resolveIsDesktop: () => boolean = isDesktopShell;
 
 export function setDesktopShellResolver(resolver: () => boolean): void {
   resolveIsDesktop = resolver;

@@ -1,13 +1,11 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { setDesktopShellResolver } from './appShell';
 import { AuthCallbackInbox, isAuthCallbackUrl } from './authCallback';
 import { getAppVersion, listenDeepLinks, openExternal } from './desktopBridge';
 
-afterEach(() => {
-  vi.unstubAllGlobals();
-  setDesktopShellResolver(() => false);
-});
+beforeEach(() => setDesktopShellResolver(() => false));
+afterEach(() => vi.unstubAllGlobals());
 
 function desktop(answers: Record<string, unknown>) {
   const handlers = new Map<string, (payload: unknown) => void>();
