@@ -1,29 +1,15 @@
 // The HTTP client and the envelope layer in Chromium against the loopback backend.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
 
-import { startBrowser } from './support/browser';
-import { serveHarnessPage, type HarnessServer } from './support/harnessPage';
-import { startLoopbackBackend, type LoopbackBackend } from './support/loopbackBackend';
+import { setUpHarnessSession } from './support/harnessSession';
 
-let browser: Browser;
-let backend: LoopbackBackend;
-let harness: HarnessServer;
+const session = setUpHarnessSession();
 let page: Page;
 
-beforeAll(async () => {
-  [browser, backend, harness] = await Promise.all([startBrowser(), startLoopbackBackend(), serveHarnessPage()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await backend?.close();
-  await harness?.close();
-});
 beforeEach(async () => {
-  await backend.control('DELETE', '/__test/replies');
-  page = await browser.newPage();
-  await page.goto(`${harness.url}/?api=${encodeURIComponent(backend.url)}`);
-  await page.waitForSelector('body[data-ready="true"]', { state: 'attached' });
+  await session.control('DELETE', '/__test/replies');
+  page = await session.openPage();
   // The sinks record what reaches them, in order; the providers stand for the session store.
   await page.evaluate(() => {
     const { http, api } = (window as never as { __harness: typeof import('./harness/exposed') }).__harness;
@@ -35,9 +21,6 @@ beforeEach(async () => {
     api.setEnvelopeTokenProvider(() => 'token-1');
     api.setEnvelopeWorkspaceProvider(() => 'ws-1');
   });
-});
-afterEach(async () => {
-  await page?.close();
 });
 
 type Harness = typeof import('./harness/exposed');
@@ -66,8 +49,8 @@ function run(body: string, arg: unknown = null): Promise<Outcome> {
   );
 }
 
-const script = (reply: Record<string, unknown>) => backend.control('PUT', '/__test/replies', reply);
-const answered = () => backend.control('GET', '/__test/replies/log') as Promise<Array<{ headers: Record<string, string>; body: string }>>;
+const script = (reply: Record<string, unknown>) => session.control('PUT', '/__test/replies', reply);
+const answered = () => session.control('GET', '/__test/replies/log') as Promise<Array<{ headers: Record<string, string>; body: string }>>;
 
 describe('envelope requests in the browser', () => {
   it('a 401 "expired_auth_token" reaches the session-expired sink before the toast', async () => {
@@ -94,7 +77,7 @@ describe('envelope requests in the browser', () => {
   });
 
   it('keeps the session headers from another origin', async () => {
-    const otherOrigin = backend.url.replace('127.0.0.1', 'localhost');
+    const otherOrigin = session.backendUrl().replace('127.0.0.1', 'localhost');
     await script({ path: '/elsewhere', envelope: { content: 1 } });
     await run('return h.api.requestEnvelope(input);', `${otherOrigin}/elsewhere`);
     const [request] = await answered();
