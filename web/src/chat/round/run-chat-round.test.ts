@@ -91,6 +91,7 @@ afterEach(() => {
   configureSessionStreams({ sleep: defaultStreamSleep });
 });
 
+type ReasoningOp = Extract<ChatRoundOperation, { content: unknown }>;
 const types = (operations: ChatRoundOperation[]) => operations.map((operation) => operation.type);
 
 describe('runChatRound', () => {
@@ -103,7 +104,7 @@ describe('runChatRound', () => {
     release?.(sendAnswer());
     const done = await operations;
     expect(types(done)).toEqual(['append-user', 'sync-user', 'start-reasoning', 'bind-request', 'update-reasoning', 'complete-reasoning']);
-    const complete = done[5] as Extract<ChatRoundOperation, { type: 'complete-reasoning' }>;
+    const complete = done[5] as ReasoningOp;
     expect(complete.content.nodes.map((node) => node.type)).toEqual(['markdown', 'tool_call']);
     expect(complete.content.nodes[1]).toMatchObject({ status: 'completed' });
     expect(complete.patch).toMatchObject({ status: 'sent', replyToMessageId: REQ });
@@ -133,7 +134,7 @@ describe('runChatRound', () => {
 
   it('a restarted tool call with the same command cancels the earlier one', async () => {
     const done = await run([toolCall('t1', 'running', 'grep x', 1), toolCall('t2', 'running', 'grep x', 2)]);
-    const update = done[5] as Extract<ChatRoundOperation, { type: 'update-reasoning' }>;
+    const update = done[5] as ReasoningOp;
     expect(update.content.nodes.map((node) => (node.type === 'tool_call' ? node.status : node.type))).toEqual(['cancelled', 'active']);
   });
 
@@ -151,7 +152,7 @@ describe('runChatRound', () => {
     const cancelled = await run([thinking(1, true, 'cancelled'), cancel]);
     expect(types(cancelled).at(-1)).toBe('cancel-reasoning');
     const failed = await run([thinking(1, false), cancel]);
-    const last = failed.at(-1) as Extract<ChatRoundOperation, { type: 'fail-reasoning' }>;
+    const last = failed.at(-1) as ReasoningOp;
     expect(last.type).toBe('fail-reasoning');
     expect(last.content.nodes.at(-1)).toEqual(paragraph('t:responses.failure.paragraph'));
   });
