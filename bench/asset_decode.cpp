@@ -19,7 +19,8 @@ template <typename F>
 double batch_seconds(int per_round, F&& work) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < per_round; ++i) work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / per_round;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+         per_round;
 }
 
 double median(std::vector<double> samples) {
@@ -34,7 +35,8 @@ int main() {
   // The entry script: the largest script of the table.
   const keph::shell::AssetEntry* entry = nullptr;
   table.for_each([&](const keph::shell::AssetEntry& e) {
-    if (std::string_view(e.key, e.key_size).ends_with(".js") && (entry == nullptr || e.raw_size > entry->raw_size)) {
+    if (std::string_view(e.key, e.key_size).ends_with(".js") &&
+        (entry == nullptr || e.raw_size > entry->raw_size)) {
       entry = &e;
     }
   });
@@ -75,7 +77,8 @@ int main() {
   const double lookup = median(lookup_samples);
   const double fresh = median(fresh_samples);
   const double mb = entry->raw_size / 1e6;
-  std::printf("entry script %s: %u bytes, %u compressed\n", key.c_str(), entry->raw_size, entry->compressed_size);
+  std::printf("entry script %s: %u bytes, %u compressed\n", key.c_str(), entry->raw_size,
+              entry->compressed_size);
   std::printf("lookup alone:            %.1f ns\n", lookup * 1e9);
   std::printf("lookup + decode (shell): %.3f ms  %.0f MB/s\n", shell * 1e3, mb / shell);
   std::printf("brotli decode alone:     %.3f ms  %.0f MB/s\n", brotli * 1e3, mb / brotli);

@@ -18,7 +18,8 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   const bool script = path != nullptr && std::strcmp(path, "/main.js") == 0;
   const char* body = script ? kScript : kPage;
-  GInputStream* stream = g_memory_input_stream_new_from_data(body, static_cast<gssize>(std::strlen(body)), nullptr);
+  GInputStream* stream =
+      g_memory_input_stream_new_from_data(body, static_cast<gssize>(std::strlen(body)), nullptr);
   webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(body)),
                                    script ? "text/javascript" : "text/html");
   g_object_unref(stream);

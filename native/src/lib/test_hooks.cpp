@@ -59,7 +59,8 @@ bool flag(const char* name) {
 }
 
 void print_line(const nlohmann::json& line) {
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -83,8 +84,12 @@ void install_test_hooks(shell::Builder& builder) {
   builder.observe_commands([exit_after_ready](std::string_view window, std::string_view name,
                                               const nlohmann::json& args, bool ok,
                                               const nlohmann::json& value) {
-    print_line({{"type", "command"}, {"window", window}, {"name", name}, {"args", args},
-                {"ok", ok}, {"value", value}});
+    print_line({{"type", "command"},
+                {"window", window},
+                {"name", name},
+                {"args", args},
+                {"ok", ok},
+                {"value", value}});
     if (name == "report_frontend_ready" && ok) {
       print_line({{"type", "page-ready"}, {"value", value}});
       if (exit_after_ready) {

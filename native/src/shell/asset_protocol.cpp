@@ -23,7 +23,8 @@ bool is_suspicious(std::string_view name) {
   std::size_t start = 0;
   while (start <= name.size()) {
     const auto end = name.find('/', start);
-    const auto segment = name.substr(start, end == std::string_view::npos ? name.npos : end - start);
+    const auto segment =
+        name.substr(start, end == std::string_view::npos ? name.npos : end - start);
     if (segment == "..") return true;
     if (end == std::string_view::npos) break;
     start = end + 1;

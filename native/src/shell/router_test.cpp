@@ -38,9 +38,9 @@ class Router : public ::testing::Test {
     context.product_name = "Keph Agent Ridor";
     context.version = "0.1.84";
     context.identifier = "com.hollin.keph-team";
-    for (const char* command : {"app.version", "app.name", "event.listen", "event.unlisten",
-                                "event.emit", "event.emit_to", "http.fetch", "dialog.save",
-                                "process.restart", "opener.open_url"}) {
+    for (const char* command :
+         {"app.version", "app.name", "event.listen", "event.unlisten", "event.emit",
+          "event.emit_to", "http.fetch", "dialog.save", "process.restart", "opener.open_url"}) {
       context.capability.commands[command] = {{"main"}, true};
     }
     context.capability.scopes["http"].urls = {"https://*.keph.com/**"};
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "facility opener is not available"},
         Refusal{R"({"id":1,"name":"dialog.save"})", "main", true, "boom"},
         Refusal{R"({"id":1,"name":"process.restart"})", "main", true, "without an answer"},
-        Refusal{R"({"id":1,"name":"event.listen","args":{}})", "main", true, "invalid args `event`"},
+        Refusal{R"({"id":1,"name":"event.listen","args":{}})", "main", true,
+                "invalid args `event`"},
         Refusal{R"({"id":1,"name":"event.listen","args":{"event":"a b"}})", "main", true,
                 "invalid event name"},
         Refusal{"\xff\xfe", "main", true, "UTF-8"}, Refusal{"{}", "main", true, "no id"}));

@@ -27,7 +27,8 @@ void dispatch_to_main(Job job) {
 }
 
 GdkPixbuf* icon_pixbuf(const shell::WindowIcon& icon) {
-  if (icon.width <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
+  if (icon.width <= 0 ||
+      icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
     return nullptr;
   }
   GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
@@ -49,10 +50,13 @@ class GtkPlatform final : public shell::PlatformBackend {
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
     // A session that ends (SIGTERM) or a Ctrl-C closes the program like its window would.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
-        static_cast<GtkPlatform*>(self)->quit();
-        return G_SOURCE_CONTINUE;
-      }, this);
+      g_unix_signal_add(
+          signal,
+          +[](gpointer self) -> gboolean {
+            static_cast<GtkPlatform*>(self)->quit();
+            return G_SOURCE_CONTINUE;
+          },
+          this);
     }
     dispatch_to_main(std::move(on_ready));
     gtk_main();
@@ -109,7 +113,8 @@ class GtkPlatform final : public shell::PlatformBackend {
     gtk_window_set_skip_taskbar_hint(gtk_window, config.skip_taskbar);
     gtk_window_set_accept_focus(gtk_window, TRUE);
     gtk_window_set_focus_on_map(gtk_window, config.focus);
-    if (GObjectPtr<GdkPixbuf> pixbuf{icon_pixbuf(icon)}) gtk_window_set_icon(gtk_window, pixbuf.get());
+    if (GObjectPtr<GdkPixbuf> pixbuf{icon_pixbuf(icon)})
+      gtk_window_set_icon(gtk_window, pixbuf.get());
     gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
     window->closed = [this] {
       if (--open_windows_ == 0) quit();
@@ -152,7 +157,8 @@ class GtkPlatform final : public shell::PlatformBackend {
   shell::PathVariables user_folders() const override {
     shell::PathVariables folders;
     const auto add = [&](const char* name, GUserDirectory directory) {
-      if (const char* path = g_get_user_special_dir(directory); path != nullptr) folders[name] = path;
+      if (const char* path = g_get_user_special_dir(directory); path != nullptr)
+        folders[name] = path;
     };
     add("$DOWNLOAD", G_USER_DIRECTORY_DOWNLOAD);
     add("$DOCUMENT", G_USER_DIRECTORY_DOCUMENTS);
@@ -163,8 +169,8 @@ class GtkPlatform final : public shell::PlatformBackend {
  private:
   static void add_script(WebKitUserContentManager* content, const char* source,
                          WebKitUserScriptInjectionTime when) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, when, nullptr, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      when, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
