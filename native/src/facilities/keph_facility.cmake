@@ -13,6 +13,16 @@ if(KEPH_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# The shared support code (and, for tests, the fixtures) build once, whichever folder asks first.
+get_property(keph_facility_shared_added GLOBAL PROPERTY KEPH_FACILITY_SHARED_ADDED)
+if(NOT keph_facility_shared_added)
+  set_property(GLOBAL PROPERTY KEPH_FACILITY_SHARED_ADDED TRUE)
+  add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/support ${CMAKE_BINARY_DIR}/facilities/support)
+  if(KEPH_BUILD_TESTS)
+    add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/testing ${CMAKE_BINARY_DIR}/facilities/testing)
+  endif()
+endif()
+
 # keph_facility_test(<name> SOURCES <files...> LIBS <targets...>)
 function(keph_facility_test name)
   if(NOT KEPH_BUILD_TESTS)

@@ -68,9 +68,9 @@ void on_response(GtkWidget* dialog, std::shared_ptr<PendingDialog<T>> pending,
       G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
         auto* slot = static_cast<Slot*>(data);
         T answer = slot->answer_of(GTK_WIDGET(d), response);
-        auto pending = slot->pending;
+        auto waiting = slot->pending;
         gtk_widget_destroy(GTK_WIDGET(d));  // frees the slot through its destroy notify
-        pending->finish(std::move(answer));
+        waiting->finish(std::move(answer));
       }),
       new Slot{std::move(pending), std::move(answer_of)},
       [](gpointer data, GClosure*) { delete static_cast<Slot*>(data); }, GConnectFlags(0));
