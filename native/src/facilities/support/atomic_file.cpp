@@ -75,7 +75,9 @@ Result<AtomicFileWriter> AtomicFileWriter::create(const fs::path& target, mode_t
   if (sodium_init() < 0) return make_error("libsodium failed to initialise");
   const fs::path folder = target.parent_path();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    fs::path temp = folder / ("." + target.filename().string() + "." + random_suffix() + ".tmp");
+    std::string name(".");
+    name.append(target.filename().string()).append(".").append(random_suffix()).append(".tmp");
+    fs::path temp = folder / name;
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd.valid()) {
       if (errno == EEXIST) continue;

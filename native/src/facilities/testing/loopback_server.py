@@ -11,12 +11,14 @@ Routes (all under https://127.0.0.1:PORT or https://localhost:PORT):
   /set-cookie?name=N&value=V  sets a persistent cookie
   /files/NAME[?truncate=N]    a file of --root; with truncate, announces the full length but sends N bytes
   /gated?name=G               chunked: one piece "first", then waits for /__test/release?name=G, then "second"
+  /ticks?count=N&interval_ms=M   chunked: N pieces, each the wall-clock time it was sent (ns) and a newline
   /__test/requests            the recorded request paths (GET) or clears them (DELETE)
 """
 import argparse
 import base64
 import json
 import os
+import socket
 import ssl
 import sys
 import threading
@@ -40,6 +42,12 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, fmt, *args):  # keep test output quiet
         pass
+
+    def setup(self):
+        super().setup()
+        # Headers and body go out as separate writes; without this, Nagle's algorithm and the
+        # client's delayed acknowledgement add 40 ms to every small answer.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def _query(self):
         return {k: v[-1] for k, v in parse_qs(urlparse(self.path).query).items()}
@@ -100,6 +108,21 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.flush()
                 gate(q.get("name", "")).wait(30)
                 self.wfile.write(b"6\r\nsecond\r\n0\r\n\r\n")
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                self.close_connection = True
+            return None
+        if path == "/ticks":
+            count, interval = int(q.get("count", 10)), int(q.get("interval_ms", 10)) / 1000.0
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            try:
+                for _ in range(count):
+                    time.sleep(interval)
+                    chunk = b"%d\n" % time.time_ns()
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+                    self.wfile.flush()
+                self.wfile.write(b"0\r\n\r\n")
             except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
                 self.close_connection = True
             return None

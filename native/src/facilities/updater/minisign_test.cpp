@@ -56,8 +56,11 @@ TEST_F(MinisignTest, RefusalTable) {
     const MinisignKeys* keys;
     const char* message;
   };
-  std::string altered_comment = good;
-  altered_comment.insert(altered_comment.find("\ntrusted comment: ") + 18, "x");
+  // One more character in the trusted comment.
+  std::string altered_comment;
+  const auto comment_at = good.find("\ntrusted comment: ") + 18;
+  altered_comment.append(good, 0, comment_at).push_back('x');
+  altered_comment.append(good, comment_at, std::string::npos);
   const Case cases[] = {
       {"another key", good, &other_, "signed by another key"},
       {"altered trusted comment", altered_comment, &keys_, "trusted comment"},
