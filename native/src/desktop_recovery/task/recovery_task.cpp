@@ -42,9 +42,8 @@ void run_desktop_recovery(RecoveryHost& host, const RecoveryLog& log) {
     return;
   }
   if (!check.value()) return;
-  const updater::Update& update = *check.value();
 
-  const RecoveryPrompt prompt = recovery_prompt_text(update.version);
+  const RecoveryPrompt prompt = recovery_prompt_text(*check.value());
   auto accepted = run_prompt_job(host, prompt);
   if (!accepted) {
     log("failed to show update prompt: " + accepted.error().message);
@@ -52,7 +51,7 @@ void run_desktop_recovery(RecoveryHost& host, const RecoveryLog& log) {
   }
   if (!accepted.value()) return;
 
-  if (auto installed = updater.value()->download_and_install(update, {}); !installed) {
+  if (auto installed = updater.value()->download_and_install(); !installed) {
     log("failed to install recovery update: " + installed.error().message);
     return;
   }

@@ -5,19 +5,29 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop_recovery/task/recovery_prompt_text.h"
 #include "support/result.h"
-#include "updater/updater.h"
 
 namespace keph::desktop_recovery {
+
+// What the task needs of the updater facility.
+class RecoveryUpdater {
+ public:
+  virtual ~RecoveryUpdater() = default;
+  // The new version's text, or nothing when the running version is current.
+  virtual Result<std::optional<std::string>> check() = 0;
+  // Downloads, verifies and installs the update that check() found.
+  virtual Result<void> download_and_install() = 0;
+};
 
 // What the task needs of the application.
 class RecoveryHost {
  public:
   virtual ~RecoveryHost() = default;
-  virtual Result<std::shared_ptr<const updater::Updater>> obtain_updater() = 0;
+  virtual Result<std::shared_ptr<RecoveryUpdater>> obtain_updater() = 0;
   // The dialog facility's blocking Yes/No message dialog without an owner window; true for Yes.
   // Called on a thread of its own, never the main thread.
   virtual bool show_recovery_prompt(const RecoveryPrompt& prompt) = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "testing/release_host.h"
+#include "updater/updater.h"
 
 namespace keph::desktop_recovery {
 namespace {
@@ -16,17 +17,34 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTarget = "linux-x86_64";
 
+// The updater facility's core, as the task sees it.
+class CoreUpdater : public RecoveryUpdater {
+ public:
+  explicit CoreUpdater(updater::Updater core) : core_(std::move(core)) {}
+  Result<std::optional<std::string>> check() override {
+    auto r = core_.check();
+    if (!r) return r.error();
+    found_ = r.value();
+    return found_ ? std::optional<std::string>(found_->version) : std::nullopt;
+  }
+  Result<void> download_and_install() override { return core_.download_and_install(*found_, {}); }
+
+ private:
+  updater::Updater core_;
+  std::optional<updater::Update> found_;
+};
+
 // The application as the task sees it: a real updater against the loopback release host, a
 // scripted answer to the prompt, and a record of restarts.
 class ScriptedHost : public RecoveryHost {
  public:
-  std::function<Result<std::shared_ptr<const updater::Updater>>()> updater;
+  std::function<Result<std::shared_ptr<RecoveryUpdater>>()> updater;
   std::function<bool(const RecoveryPrompt&)> answer = [](const RecoveryPrompt&) { return true; };
   std::vector<RecoveryPrompt> prompts;
   std::thread::id prompt_thread;
   int restarts = 0;
 
-  Result<std::shared_ptr<const updater::Updater>> obtain_updater() override { return updater(); }
+  Result<std::shared_ptr<RecoveryUpdater>> obtain_updater() override { return updater(); }
   bool show_recovery_prompt(const RecoveryPrompt& prompt) override {
     prompts.push_back(prompt);
     prompt_thread = std::this_thread::get_id();
@@ -48,7 +66,7 @@ class RecoveryTaskTest : public ::testing::Test {
     app_.answer = [](const RecoveryPrompt&) { return true; };
     app_.prompts.clear();
     app_.restarts = 0;
-    app_.updater = [this]() -> Result<std::shared_ptr<const updater::Updater>> {
+    app_.updater = [this]() -> Result<std::shared_ptr<RecoveryUpdater>> {
       updater::UpdaterConfig config;
       config.endpoints = {host_->url("recovery.json")};
       config.public_key = host_->keys().public_base64;
@@ -58,7 +76,7 @@ class RecoveryTaskTest : public ::testing::Test {
       config.transport.ca_bundle = host_->pki().ca_cert;
       auto u = updater::Updater::create(config);
       if (!u) return u.error();
-      return std::shared_ptr<const updater::Updater>(std::make_shared<updater::Updater>(std::move(u).value()));
+      return std::shared_ptr<RecoveryUpdater>(std::make_shared<CoreUpdater>(std::move(u).value()));
     };
   }
 
@@ -117,7 +135,7 @@ TEST_F(RecoveryTaskTest, FailureTable) {
   };
   const Case cases[] = {
       {"updater cannot be obtained",
-       [&] { app_.updater = [] { return Result<std::shared_ptr<const updater::Updater>>(make_error("no context")); }; },
+       [&] { app_.updater = [] { return Result<std::shared_ptr<RecoveryUpdater>>(make_error("no context")); }; },
        "[desktop-recovery] failed to initialize updater: no context"},
       {"unknown target",
        [&] { host_->publish("recovery.json", "0.1.85", "recovery.bin", fake_program("0.1.85"), "windows-x86_64"); },
