@@ -83,9 +83,53 @@ void curl_get(CURL* easy, const std::string& url, CurlSink& sink) {
   curl_easy_perform(easy);
 }
 
+// Each line of /ticks is the time (ns) the server sent it; `latencies` gets now minus that.
+class TickReader {
+ public:
+  explicit TickReader(std::vector<double>& latencies) : latencies_(latencies) {}
+  void feed(const char* data, std::size_t size) {
+    const auto now = wall_ns();
+    pending_.append(data, size);
+    for (std::size_t nl; (nl = pending_.find('\n')) != std::string::npos; pending_.erase(0, nl + 1)) {
+      latencies_.push_back(static_cast<double>(now - std::stoll(pending_.substr(0, nl))) / 1e6);
+    }
+  }
+
+ private:
+  std::vector<double>& latencies_;
+  std::string pending_;
+};
+
 }  // namespace
 
-int main() {
+// libcurl alone against a server another program started (channel_bench.py), as JSON.
+int curl_only(const std::string& base, const std::string& ca) {
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  CurlSink discard{[](const char*, std::size_t) {}};
+  for (int i = 0; i < 20; ++i) curl_get(easy, base + "/hello", discard);
+  std::vector<double> rt, stream, lat;
+  for (int i = 0; i < 300; ++i) {
+    auto t = Clock::now();
+    curl_get(easy, base + "/hello", discard);
+    rt.push_back(ms_since(t));
+  }
+  for (int run = 0; run < 7; ++run) {
+    auto t = Clock::now();
+    curl_get(easy, base + "/bytes?size=10485760", discard);
+    stream.push_back(ms_since(t));
+  }
+  TickReader ticks(lat);
+  CurlSink stamp{[&](const char* d, std::size_t n) { ticks.feed(d, n); }};
+  curl_get(easy, base + "/ticks?count=200&interval_ms=5", stamp);
+  curl_easy_cleanup(easy);
+  std::printf("%s\n", nlohmann::json{{"rt", rt}, {"stream", stream}, {"lat", lat}}.dump().c_str());
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--curl-only") return curl_only(argv[2], argv[3]);
   testing::TempDir dir("keph-bench-http");
   const auto pki = testing::make_test_pki(dir.path());
   testing::LoopbackServer server(pki, dir.path());
@@ -155,21 +199,11 @@ int main() {
   // Piece latency: the server stamps each piece with the time it was sent.
   const std::string ticks = server.url() + "/ticks?count=200&interval_ms=5";
   std::vector<double> fac_lat, curl_lat;
+  TickReader facility_ticks(fac_lat), curl_ticks(curl_lat);
   facility_get(client, ticks, [&](const Bytes& d, std::size_t) {
-    const auto now = wall_ns();
-    std::string text(d.begin(), d.end());
-    for (std::size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-      fac_lat.push_back(static_cast<double>(now - std::stoll(text.substr(start, nl - start))) / 1e6);
-    }
+    facility_ticks.feed(reinterpret_cast<const char*>(d.data()), d.size());
   });
-  std::string pending;
-  CurlSink stamp{[&](const char* d, std::size_t n) {
-    const auto now = wall_ns();
-    pending.append(d, n);
-    for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
-      curl_lat.push_back(static_cast<double>(now - std::stoll(pending.substr(0, nl))) / 1e6);
-    }
-  }};
+  CurlSink stamp{[&](const char* d, std::size_t n) { curl_ticks.feed(d, n); }};
   curl_get(easy, ticks, stamp);
   curl_easy_cleanup(easy);
 

@@ -12,6 +12,7 @@ Routes (all under https://127.0.0.1:PORT or https://localhost:PORT):
   /files/NAME[?truncate=N]    a file of --root; with truncate, announces the full length but sends N bytes
   /gated?name=G               chunked: one piece "first", then waits for /__test/release?name=G, then "second"
   /ticks?count=N&interval_ms=M   chunked: N pieces, each the wall-clock time it was sent (ns) and a newline
+  any other path              the file at that path under --root, when there is one (release-host layout)
   /__test/requests            the recorded request paths (GET) or clears them (DELETE)
 """
 import argparse
@@ -173,6 +174,14 @@ class Handler(BaseHTTPRequestHandler):
                     RECORDED.clear()
                     return self._send(200, b"[]", "application/json")
                 return self._send(200, json.dumps(RECORDED).encode(), "application/json")
+        if self.command in ("GET", "HEAD"):
+            root = os.path.realpath(self.root)
+            local = os.path.realpath(os.path.join(root, path.lstrip("/")))
+            if local.startswith(root + os.sep) and os.path.isfile(local):
+                with open(local, "rb") as f:
+                    data = f.read()
+                ctype = "application/json" if local.endswith(".json") else "application/octet-stream"
+                return self._send(200, data, ctype)
         return self._send(404, b"not found")
 
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = _handle
