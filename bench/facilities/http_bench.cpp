@@ -208,15 +208,15 @@ int main(int argc, char** argv) {
   curl_easy_cleanup(easy);
 
   const double fac_med = percentile(fac_stream, 0.5), curl_med = percentile(curl_stream, 0.5);
-  std::printf("| measure | HTTP facility (+ channel encoding) | libcurl alone | ratio |\n|---|---|---|---|\n");
+  std::printf("| measure | HTTP facility | libcurl alone | ratio |\n|---|---|---|---|\n");
   std::printf("| small GET round trip, median (300 runs) | %.3f ms | %.3f ms | %.2f |\n", percentile(fac_rt, 0.5),
               percentile(curl_rt, 0.5), percentile(fac_rt, 0.5) / percentile(curl_rt, 0.5));
   std::printf("| small GET round trip, p95 | %.3f ms | %.3f ms | |\n", percentile(fac_rt, 0.95), percentile(curl_rt, 0.95));
-  std::printf("| 10 MiB stream, reply through nlohmann::json dump, median of 7 | %.1f ms (%.0f MiB/s) | %.1f ms (%.0f MiB/s) | %.2f |\n", fac_med,
+  std::printf("| 10 MiB stream + reply encoding (libsodium Base64, nlohmann::json), median of 7 | %.1f ms (%.0f MiB/s) | %.1f ms (%.0f MiB/s) | %.2f |\n", fac_med,
               10.0 / (fac_med / 1000), curl_med, 10.0 / (curl_med / 1000), fac_med / curl_med);
   std::printf("| 10 MiB stream, facility API only (no channel encoding), median of 7 | %.1f ms | | %.2f |\n",
               raw_med, raw_med / curl_med);
-  std::printf("| 10 MiB stream, reply text written around the Base64 (no JSON serialiser), median of 7 | %.1f ms | | %.2f |\n",
+  std::printf("| 10 MiB stream + libsodium Base64 only, median of 7 | %.1f ms | | %.2f |\n",
               direct_med, direct_med / curl_med);
   std::printf("| 10 MiB stream: pieces, channel bytes | %zu pieces, %.1f MiB | | |\n", pieces,
               static_cast<double>(channel_bytes) / (1024.0 * 1024.0));
