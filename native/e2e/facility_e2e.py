@@ -4,7 +4,7 @@ script that calls HTTP, opener, file-system and token-store commands through the
 against a loopback backend with the build's test certificate authority; the test checks the
 answers and what reached the disk and the backend.
 
-    facility_e2e.py <keph-agent-ridor> <test CA path of the build> <loopback_server.py>
+    facility_e2e.py <keph-agent-ridor> <test CA path of the build> <minisign test key> <loopback_server.py>
 """
 import json
 import os
@@ -18,21 +18,26 @@ import ssl
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_session import ensure_display_session  # noqa: E402
 from desktop_e2e import Instance, check, fresh_env  # noqa: E402
-from recovery_e2e import make_pki  # noqa: E402
+from recovery_e2e import RELEASE_PORT, install_copy, make_pki, publish, sha256  # noqa: E402
 
 BACKEND_PORT = 47831
 
 
 def main():
-    binary, ca_path, server_script = (os.path.abspath(a) for a in sys.argv[1:4])
-    ensure_display_session(__file__, sys.argv[1:4])
+    binary, ca_path, secret_key, server_script = (os.path.abspath(a) for a in sys.argv[1:5])
+    ensure_display_session(__file__, sys.argv[1:5])
     work = tempfile.mkdtemp(prefix="keph-facility-e2e-")
-    server = app = None
+    servers, app = [], None
     try:
         cert, key = make_pki(ca_path, work)
-        server = subprocess.Popen([sys.executable, server_script, "--cert", cert, "--key", key, "--root", work,
-                                   "--port", str(BACKEND_PORT)], stdout=subprocess.PIPE, text=True)
-        server.stdout.readline()
+        www = os.path.join(work, "www")
+        os.makedirs(www)
+        package_hash = publish(www, binary, secret_key)
+        for port, folder in ((BACKEND_PORT, work), (RELEASE_PORT, www)):
+            servers.append(subprocess.Popen([sys.executable, server_script, "--cert", cert, "--key", key,
+                                             "--root", folder, "--port", str(port)],
+                                            stdout=subprocess.PIPE, text=True))
+            servers[-1].stdout.readline()
 
         root = os.path.join(work, "home")
         os.makedirs(root)
@@ -52,7 +57,8 @@ def main():
             f.write(script)
         env.update(KEPH_TEST_SCRIPT_FILE=script_file)
 
-        app = Instance(binary, env)
+        program = install_copy(binary, work)  # the page's update replaces this copy
+        app = Instance(program, env)
         results = app.observed("facility-probe", 90)
         failed = [r for r in results if not r["ok"]]
         for r in results:
@@ -72,11 +78,12 @@ def main():
         check(all(req["host"] in (f"127.0.0.1:{BACKEND_PORT}", f"localhost:{BACKEND_PORT}") for req in seen),
               f"requests: {seen}")
         check("tok-probe-1" not in app.stderr(), "the token reached the standard error stream")
+        check(sha256(program) == package_hash, "the page's update did not replace the program")
         print("PASS facility_e2e")
     finally:
         if app:
             app.stop()
-        if server:
+        for server in servers:
             server.kill()
             server.wait()
         shutil.rmtree(work, ignore_errors=True)

@@ -81,6 +81,24 @@
     }
     record('fs: open and write in order', file.ok, file.v);
 
+    // The page's update flow: check, then download and install with progress events.
+    const progress = [];
+    const unlisten = await ipc.listen('updater://download-progress', (p) => progress.push(p));
+    const update = await outcome(ipc.invoke('updater.check'));
+    record('updater: check finds the newer version', update.ok && update.v && update.v.version === '0.1.85'
+      && update.v.currentVersion === '0.1.84' && update.v.body === 'Recovery test', JSON.stringify(update.v));
+    if (update.ok && update.v) {
+      const installed = await outcome(ipc.invoke('updater.download_and_install', { rid: update.v.rid }));
+      await new Promise((r) => setTimeout(r, 300));  // the last events travel behind the answer
+      const started = progress.find((p) => p.event === 'Started');
+      const total = progress.filter((p) => p.event === 'Progress').reduce((n, p) => n + p.data.chunkLength, 0);
+      const finished = progress.filter((p) => p.event === 'Finished').length;
+      record('updater: download and install with progress', installed.ok && started && started.rid === update.v.rid
+        && started.data.contentLength === total && total > 0 && finished === 1,
+        JSON.stringify({ installed, started, total, finished }));
+    }
+    await unlisten();
+
     await ipc.invoke('token_store_set', { scope: 'probe-scope', token: 'tok-probe-1' });
     const got = await ipc.invoke('token_store_get', { scope: 'probe-scope' });
     await ipc.invoke('token_store_delete', { scope: 'probe-scope' });

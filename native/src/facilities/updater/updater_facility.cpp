@@ -3,9 +3,9 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "shell/app_context.h"
-#include "shell/task_runtime.h"
 #include "shell/updater_access.h"
 #include "support/command_values.h"
 #include "updater/updater.h"
@@ -48,8 +48,9 @@ class UpdaterFacility final : public shell::Facility, public shell::UpdaterAcces
       rid = handle_arg(call.args, "rid");
       if (!rid) return reply.reject("invalid args `rid` for command `" + command + "`: expected a resource id");
     }
-    // Network and disk work stays off the main thread.
-    app_->runtime().spawn([this, command, rid, reply] { run(command, rid, reply); });
+    // Network and disk work stays off the main thread, on a thread of its own: a download may
+    // take minutes and must not hold up the runtime's few workers (desktop recovery runs there).
+    std::thread([this, command, rid, reply] { run(command, rid, reply); }).detach();
   }
 
   // UpdaterAccess, for desktop recovery.
