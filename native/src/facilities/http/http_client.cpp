@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -173,6 +174,7 @@ struct HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_USERAGENT, config.user_agent.c_str());
     curl_easy_setopt(e, CURLOPT_SHARE, share.get());
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+    if (auto proxy = proxy_for(r.url)) curl_easy_setopt(e, CURLOPT_PROXY, proxy->c_str());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::on_header_line);
@@ -207,6 +209,16 @@ struct HttpClient::Impl {
     t->easy = std::move(easy);
     running[e] = t;
     curl_multi_add_handle(multi.get(), e);
+  }
+
+  std::optional<std::string> proxy_for(const std::string& url) {
+    if (!config.proxy_for) return std::nullopt;
+    const auto parsed = parse_url(url);
+    if (!parsed) return std::nullopt;
+    const std::string origin = origin_of(*parsed);
+    auto cached = proxies.find(origin);
+    if (cached == proxies.end()) cached = proxies.emplace(origin, config.proxy_for(url)).first;
+    return cached->second;
   }
 
   void remove_easy(Transfer& t) {
@@ -469,6 +481,7 @@ struct HttpClient::Impl {
   EasyPtr cookie_handle;  // worker, after start-up
   std::unordered_map<CURL*, std::shared_ptr<Transfer>> running;  // worker
   bool cookies_changed = false;                                   // worker
+  std::map<std::string, std::optional<std::string>> proxies;      // worker, by origin
 
   mutable std::mutex mu;
   bool stopping = false;

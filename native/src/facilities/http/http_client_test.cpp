@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -278,6 +279,25 @@ TEST_F(HttpClientTest, PersistentCookiesSurviveARestartInAPrivateFile) {
   HttpClient again(c);
   const auto echo = get(again, server_->url() + "/echo");
   EXPECT_NE(read_all(again, echo.body_rid).find("sid=abc"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, TheSystemProxyIsAskedOncePerOrigin) {
+  std::atomic<int> asked = 0;
+  HttpConfig c = config();
+  std::string answer = "http://127.0.0.1:1";  // nothing listens there
+  c.proxy_for = [&](const std::string&) -> std::optional<std::string> {
+    ++asked;
+    return answer;
+  };
+  {
+    HttpClient client(c);
+    auto rid = client.fetch({"GET", server_->url() + "/hello", {}, {}});
+    EXPECT_FALSE(send(client, rid.value()));  // went to the (absent) proxy
+  }
+  answer = "";  // direct
+  HttpClient client(c);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read_all(client, get(client, server_->url() + "/hello").body_rid), "hello");
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(HttpClientTest, UnknownHandlesAnswerErrors) {

@@ -1,6 +1,8 @@
 #include "http/http_facility.h"
 
-#include <glib.h>
+#include <gio/gio.h>
+
+#include <cstdlib>
 
 #include "http/http_client.h"
 #include "shell/app_context.h"
@@ -28,6 +30,35 @@ std::optional<http::Headers> headers_arg(const nlohmann::json& args) {
   return headers;
 }
 
+// Proxy variables in the environment win, as for any program started from that shell, and
+// libcurl reads them itself; otherwise the desktop's proxy settings (GNOME's, or libproxy's
+// reading of the system configuration) decide.
+std::optional<std::string> system_proxy_for(const std::string& url) {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return std::nullopt;
+  }
+  GError* error = nullptr;
+  gchar** proxies = g_proxy_resolver_lookup(g_proxy_resolver_get_default(), url.c_str(), nullptr, &error);
+  if (proxies == nullptr) {
+    g_clear_error(&error);
+    return std::nullopt;
+  }
+  std::optional<std::string> chosen;
+  for (gchar** p = proxies; *p != nullptr && !chosen; ++p) {
+    const std::string proxy = *p;
+    if (proxy == "direct://") {
+      chosen = "";
+    } else if (proxy.starts_with("socks://")) {
+      chosen = "socks5://" + proxy.substr(8);
+    } else if (proxy.starts_with("http://") || proxy.starts_with("https://") || proxy.starts_with("socks4://") ||
+               proxy.starts_with("socks4a://") || proxy.starts_with("socks5://")) {
+      chosen = proxy;
+    }
+  }
+  g_strfreev(proxies);
+  return chosen;
+}
+
 class HttpFacility final : public shell::Facility {
  public:
   std::string_view name() const override { return "http"; }
@@ -41,6 +72,7 @@ class HttpFacility final : public shell::Facility {
     config.cookie_file = std::filesystem::path(g_get_user_data_dir()) / context.identifier / "cookies.txt";
     if (context.deployment.ca_bundle) config.ca_bundle = *context.deployment.ca_bundle;
     config.user_agent = context.package_name + "/" + context.version;
+    config.proxy_for = system_proxy_for;
     client_ = std::make_unique<http::HttpClient>(std::move(config));
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +44,10 @@ struct HttpConfig {
   // Extra trust anchor, only from a test deployment.
   std::optional<std::filesystem::path> ca_bundle;
   std::string user_agent = "keph-agent-ridor";
+  // The system's proxy for a URL: a proxy URL, "" for a direct connection, or nothing to leave
+  // the choice to libcurl (which reads http_proxy, https_proxy and no_proxy). Asked once per
+  // origin, on the transfer thread.
+  std::function<std::optional<std::string>(const std::string& url)> proxy_for = {};
   std::size_t max_piece_bytes = 512 * 1024;
   // Received bytes the page has not read yet; beyond this the transfer pauses.
   std::size_t max_queued_bytes = 1024 * 1024;
