@@ -10,6 +10,7 @@ import {
   STREAM_TIMEOUT_MS,
   type HeadersInput,
   type HttpRequestOptions,
+  type JsonLinesStream,
 } from '../http';
 
 export interface EnvelopeOptions {
@@ -177,7 +178,7 @@ export function streamEnvelopeJsonLines<T = unknown>(
   path: string,
   request: EnvelopeRequestOptions = {},
   envelope: EnvelopeOptions = {},
-): AsyncGenerator<T, void, undefined> {
+): JsonLinesStream<T> {
   return httpClient.streamJsonLines<T>(path, {
     ...request,
     ...toastOptions(request, envelope),

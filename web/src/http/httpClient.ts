@@ -2,7 +2,7 @@
 // failure as an HttpError handed to the global sinks before it is thrown.
 import { createRequestAbort, type RequestAbort } from './abort';
 import type { HttpError, HttpErrorTranslationKey } from './HttpError';
-import { JsonLinesSplitter } from './jsonLines';
+import { JsonLinesReader, type JsonLinesStream } from './jsonLinesStream';
 import { makeHttpError } from './makeHttpError';
 import { prepareRequest, type HeadersInput } from './requestBody';
 import { httpClientSettings } from './settings';
@@ -244,22 +244,9 @@ export async function* streamText(path: string, options: HttpRequestOptions = {}
   }
 }
 
-/** `streamText` split into JSON Lines, each parsed and yielded; the last line may lack "\n". */
-export async function* streamJsonLines<T = unknown>(path: string, options: HttpRequestOptions = {}): AsyncGenerator<T, void, undefined> {
-  const splitter = new JsonLinesSplitter();
-  const ready: unknown[] = [];
-  for await (const text of streamText(path, options)) {
-    let broken: unknown = null;
-    try {
-      splitter.push(text, ready);
-    } catch (error) {
-      broken = error; // the lines before the broken one still count
-    }
-    for (let i = 0; i < ready.length; i += 1) yield ready[i] as T;
-    ready.length = 0;
-    if (broken !== null) throw broken;
-  }
-  for (const value of splitter.end()) yield value as T;
+/** `streamText` split into JSON Lines, each parsed and handed out; the last line may lack "\n". */
+export function streamJsonLines<T = unknown>(path: string, options: HttpRequestOptions = {}): JsonLinesStream<T> {
+  return new JsonLinesReader<T>(() => stream(path, options));
 }
 
 const withMethod =
