@@ -4,7 +4,7 @@ import path from 'node:path';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
 
-import { DIST_DIR, KIT_DIST_DIR, WEB_DIR } from './harness/paths';
+import { BACKEND_ACCESS_DIST_DIR, DIST_DIR, KIT_DIST_DIR, WEB_DIR } from './harness/paths';
 
 // Browser tests run against built files: the application (normally built by the test
 // command just before) and the kit review page, a separate entry that is never shipped.
@@ -22,6 +22,17 @@ export default async function setup(): Promise<void> {
       emptyOutDir: true,
       assetsInlineLimit: 0,
       rollupOptions: { input: path.join(WEB_DIR, 'e2e/kit/kit.html') },
+    },
+  });
+  await build({
+    configFile: false,
+    root: WEB_DIR,
+    logLevel: 'warn',
+    build: {
+      outDir: BACKEND_ACCESS_DIST_DIR,
+      emptyOutDir: true,
+      assetsInlineLimit: 0,
+      rollupOptions: { input: path.join(WEB_DIR, 'e2e/backend-access/backend-access.html') },
     },
   });
 }
