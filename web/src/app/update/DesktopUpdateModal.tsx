@@ -48,8 +48,13 @@ export function DesktopUpdateModal({ flow: givenFlow }: { flow?: DesktopUpdateFl
   const state = useSyncExternalStore(flow.subscribe, flow.getState);
 
   useEffect(() => {
-    void flow.check(false);
-    return onDesktopUpdateCheckRequested(() => void flow.check(true));
+    // A turn later, so the providers' own mount effects (the ready report) have run first.
+    const silentCheck = setTimeout(() => void flow.check(false), 0);
+    const stopListening = onDesktopUpdateCheckRequested(() => void flow.check(true));
+    return () => {
+      clearTimeout(silentCheck);
+      stopListening();
+    };
   }, [flow]);
 
   if (!isDesktopAppShell() || state.status === 'idle' || !state.updateInfo) return null;
