@@ -185,21 +185,31 @@ export async function stream(path: string, options: HttpRequestOptions = {}): Pr
   abort.arm();
   const reader = response.body.getReader();
   let settled = false;
+  let output: ReadableStreamDefaultController<Uint8Array> | null = null;
   const finish = () => {
     settled = true;
     abort.dispose();
+    abort.signal.removeEventListener('abort', onAbort);
   };
-  const aborted = new Promise<never>((_, reject) => {
-    const onAbort = () => reject(abort.signal.reason);
-    if (abort.signal.aborted) onAbort();
-    else abort.signal.addEventListener('abort', onAbort, { once: true });
-  });
-  aborted.catch(() => undefined);
+  // A time-out or the caller's abort ends the stream at once, whatever the transport does
+  // with its pending read; the body underneath is cancelled.
+  function onAbort() {
+    if (settled) return;
+    const error = failTransport(exchange, abort.signal.reason, 'streamReadFailed');
+    finish();
+    void reader.cancel(abort.signal.reason).catch(() => undefined);
+    output?.error(error);
+  }
+  abort.signal.addEventListener('abort', onAbort, { once: true });
 
   return new ReadableStream<Uint8Array>({
+    start(controller) {
+      output = controller;
+    },
     async pull(controller) {
       try {
-        const piece = await Promise.race([reader.read(), aborted]);
+        const piece = await reader.read();
+        if (settled) return;
         if (piece.done) {
           finish();
           controller.close();
