@@ -1,5 +1,6 @@
 // The backend's reply envelope: session headers on the way out, the envelope checked on the
 // way back, and callers receive `content`.
+import '../http/schemaPolicy';
 import { z } from 'zod';
 
 import {
