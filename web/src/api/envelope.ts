@@ -7,6 +7,7 @@ import {
   httpClient,
   makeHttpError,
   notifyHttpError,
+  resolveRequestUrl,
   sendHttpRequest,
   STREAM_TIMEOUT_MS,
   type HeadersInput,
@@ -122,15 +123,15 @@ async function sendEnvelopeRequest(path: string, request: EnvelopeRequestOptions
     timeoutMs: request.timeoutMs ?? envelope.timeoutMs,
     headers: envelopeHeaders(envelope, request.headers),
   });
-  return { reply, toast, method: (request.method ?? 'GET').toUpperCase() };
+  return { reply, toast, method: (request.method ?? 'GET').toUpperCase(), url: resolveRequestUrl(path, request.query) };
 }
 
-function envelopeFailure(reply: unknown, path: string, method: string, toast: ReturnType<typeof toastOptions>) {
+function envelopeFailure(reply: unknown, url: string, method: string, toast: ReturnType<typeof toastOptions>) {
   const error = makeHttpError({
     message: 'Vorn API 请求失败',
     translationKey: 'httpError.business',
     method,
-    url: path,
+    url,
     body: failedEnvelopeFieldsSchema.parse(reply),
     ...toast,
   });
@@ -144,9 +145,9 @@ export async function requestEnvelope<T = unknown>(
   request: EnvelopeRequestOptions = {},
   envelope: EnvelopeOptions = {},
 ): Promise<T> {
-  const { reply, toast, method } = await sendEnvelopeRequest(path, request, envelope);
+  const { reply, toast, method, url } = await sendEnvelopeRequest(path, request, envelope);
   const parsed = succeededEnvelopeSchema.safeParse(reply);
-  if (!parsed.success) throw envelopeFailure(reply, path, method, toast);
+  if (!parsed.success) throw envelopeFailure(reply, url, method, toast);
   return (parsed.data.content ?? null) as T;
 }
 
@@ -165,12 +166,12 @@ export async function requestOptionalEnvelope<T = unknown>(
   request: EnvelopeRequestOptions = {},
   envelope: EnvelopeOptions = {},
 ): Promise<T> {
-  const { reply, toast, method } = await sendEnvelopeRequest(path, request, envelope);
+  const { reply, toast, method, url } = await sendEnvelopeRequest(path, request, envelope);
   const isEnvelope =
     strictEnvelopeSchema.safeParse(reply).success && Object.prototype.hasOwnProperty.call(reply, 'content');
   if (!isEnvelope) return reply as T;
   const parsed = succeededEnvelopeSchema.safeParse(reply);
-  if (!parsed.success) throw envelopeFailure(reply, path, method, toast);
+  if (!parsed.success) throw envelopeFailure(reply, url, method, toast);
   return (parsed.data.content ?? null) as T;
 }
 

@@ -107,9 +107,13 @@ async function readBody(response: Response, responseType: ResponseType): Promise
   }
 }
 
+/** The full URL a request for this path and query goes to. */
+export function resolveRequestUrl(path: string, query?: QueryParams): string {
+  return buildRequestUrl(path, httpClientSettings().getApiBaseUrl(), query);
+}
+
 function openExchange(path: string, options: HttpRequestOptions, timeoutMs: number, timeoutText: string): Exchange {
-  const apiBaseUrl = httpClientSettings().getApiBaseUrl();
-  const url = buildRequestUrl(path, apiBaseUrl, options.query);
+  const url = resolveRequestUrl(path, options.query);
   return {
     method: (options.method ?? 'GET').toUpperCase(),
     url,

@@ -1,6 +1,7 @@
 export {
   httpClient,
   sendHttpRequest,
+  resolveRequestUrl,
   stream,
   streamText,
   streamJsonLines,
