@@ -22,3 +22,13 @@ export function replaceInAppAddress(location: string): void {
   const target = isDesktopShell() ? `${window.location.pathname}${window.location.search}#${location}` : location;
   window.history.replaceState(window.history.state, '', target);
 }
+
+/** Leaving the page, behind an object so tests can watch it instead of navigating. */
+export const pageNavigator = {
+  replace(url: string): void {
+    window.location.replace(url);
+  },
+  reload(): void {
+    window.location.reload();
+  },
+};
