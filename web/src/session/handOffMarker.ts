@@ -13,14 +13,24 @@ export function markHandOffStarted(now = Date.now()): void {
   }
 }
 
-/** True, once, when a hand-off was started within the last ten minutes. */
-export function consumeHandOffMarker(now = Date.now()): boolean {
+/** True when a hand-off was started within the last ten minutes; leaves the marker in place. */
+export function handOffMarkerFresh(now = Date.now()): boolean {
   let startedAt: number;
   try {
     startedAt = Number(window.localStorage.getItem(MARKER_KEY));
-    window.localStorage.removeItem(MARKER_KEY);
   } catch {
     return false;
   }
   return Number.isFinite(startedAt) && startedAt > 0 && now >= startedAt && now - startedAt <= HAND_OFF_MARKER_TTL_MS;
+}
+
+/** True, once, when a hand-off was started within the last ten minutes. */
+export function consumeHandOffMarker(now = Date.now()): boolean {
+  const fresh = handOffMarkerFresh(now);
+  try {
+    window.localStorage.removeItem(MARKER_KEY);
+  } catch {
+    // Nothing to remove.
+  }
+  return fresh;
 }
