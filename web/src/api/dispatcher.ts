@@ -1,0 +1,121 @@
+// Operations named by id either reach the backend or, in mock mode, the in-page fake backend.
+// Only operations with a registered handler can be mocked; everything else is always real.
+import type { EnvelopeOptions } from './envelope';
+
+export type ApiOperationMode = 'mock' | 'real' | 'inherit';
+
+/** What a mock handler receives: the call as the request function got it. */
+export interface ApiOperationArgs {
+  pathParams: Record<string, string | number>;
+  query?: Record<string, unknown>;
+  body?: unknown;
+  envelopeOptions: EnvelopeOptions;
+}
+
+export type ApiMockHandler = (args: ApiOperationArgs) => unknown;
+
+const handlers = new Map<string, ApiMockHandler>();
+const modes = new Map<string, ApiOperationMode>();
+let mockSwitch: () => boolean = () => false;
+
+/** The global mock switch (the configuration's `apiMockEnabled`); wired at boot. */
+export function configureApiMockSwitch(isEnabled: () => boolean): void {
+  mockSwitch = isEnabled;
+}
+
+export function isApiMockEnabled(): boolean {
+  try {
+    return mockSwitch();
+  } catch {
+    return false;
+  }
+}
+
+export function registerApiMocks(map: Record<string, ApiMockHandler>): void {
+  for (const [operationId, handler] of Object.entries(map)) handlers.set(operationId, handler);
+}
+
+export function hasApiMock(operationId: string): boolean {
+  return handlers.has(operationId);
+}
+
+export function setApiOperationMode(operationId: string, mode: ApiOperationMode): void {
+  if (mode === 'inherit') modes.delete(operationId);
+  else modes.set(operationId, mode);
+}
+
+export function clearApiOperationMode(operationId: string): void {
+  modes.delete(operationId);
+}
+
+export function getApiOperationMode(operationId: string): ApiOperationMode {
+  return modes.get(operationId) ?? 'inherit';
+}
+
+/** Whether a call of this operation would be answered by its mock handler now. */
+export function resolvesToMock(operationId: string): boolean {
+  if (!handlers.has(operationId)) return false;
+  const mode = getApiOperationMode(operationId);
+  return mode === 'mock' || (mode === 'inherit' && isApiMockEnabled());
+}
+
+export async function dispatchApiOperation<T>(
+  operationId: string,
+  args: ApiOperationArgs,
+  realRequest: () => Promise<T>,
+): Promise<T> {
+  const handler = resolvesToMock(operationId) ? handlers.get(operationId) : undefined;
+  return handler ? ((await handler(args)) as T) : realRequest();
+}
+
+async function* mockStream<T>(answer: unknown): AsyncGenerator<T, void, undefined> {
+  const events = await answer;
+  if (events && typeof (events as AsyncIterable<T>)[Symbol.asyncIterator] === 'function') {
+    yield* events as AsyncIterable<T>;
+  } else if (Array.isArray(events)) {
+    yield* events as T[];
+  } else if (events !== undefined && events !== null) {
+    yield events as T;
+  }
+}
+
+/** The twin of `dispatchApiOperation` for streams: returns the stream without waiting. */
+export function dispatchApiStream<T>(
+  operationId: string,
+  args: ApiOperationArgs,
+  realStream: () => AsyncGenerator<T, void, undefined>,
+): AsyncGenerator<T, void, undefined> {
+  const handler = resolvesToMock(operationId) ? handlers.get(operationId) : undefined;
+  return handler ? mockStream<T>(handler(args)) : realStream();
+}
+
+/** Runs `call` with the operations set to `mode`, then restores each one's previous mode. */
+export async function withApiOperationMode<T>(
+  operationIds: readonly string[],
+  mode: ApiOperationMode,
+  call: () => T | Promise<T>,
+): Promise<T> {
+  const previous = operationIds.map((id) => [id, modes.get(id)] as const);
+  for (const id of operationIds) setApiOperationMode(id, mode);
+  try {
+    return await call();
+  } finally {
+    for (const [id, mode] of previous) {
+      if (mode === undefined) modes.delete(id);
+      else modes.set(id, mode);
+    }
+  }
+}
+
+/** Forces the operations to the real backend for the call, unless the global mock switch is on. */
+export async function withRealOperations<T>(operationIds: readonly string[], call: () => T | Promise<T>): Promise<T> {
+  if (isApiMockEnabled()) return call();
+  return withApiOperationMode(operationIds, 'real', call);
+}
+
+/** Clears handlers and modes (tests only). */
+export function resetApiDispatcherForTests(): void {
+  handlers.clear();
+  modes.clear();
+  mockSwitch = () => false;
+}

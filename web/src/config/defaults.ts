@@ -1,0 +1,13 @@
+// Deployment values built into the web UI. Every host here must also be allowed by the
+// desktop content security policy and, for the backend, by the HTTP facility's scope.
+
+export const DESKTOP_APP_SHELL = 'desktop';
+export const WEB_APP_SHELL = 'web';
+
+export const BUILTIN_API_BASE_URL = 'https://agents.keph.com';
+export const BUILTIN_SOURCE_CONSOLE_URL = 'https://console.keph.com';
+export const BUILTIN_RELEASE_HOST = 'https://release.keph.com';
+export const BUILTIN_REMOTE_CONFIG_PATH = '/vorn-app/config/keph/stable/current.json';
+export const BUILTIN_SKILL_MARKETPLACE_URL = 'https://skills.keph.com';
+export const BUILTIN_SKILL_PACKAGE_URL = 'https://keph-skills.oss-cn-hangzhou.aliyuncs.com';
+export const DEFAULT_SOURCE_REAUTH_CLIENT_ID = 'vorn';

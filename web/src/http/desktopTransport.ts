@@ -1,0 +1,136 @@
+// Requests of the desktop shell go through the native HTTP facility over the command channel
+// instead of the web view's network stack: start, send, then read the body piece by piece.
+import { base64ToBytes, bytesToBase64, getDesktopIpc, type DesktopIpc } from '../platform/ipc';
+import type { HeaderPairs } from './requestBody';
+import type { Transport, TransportRequest } from './transport';
+
+const NULL_BODY_STATUSES = new Set([101, 103, 204, 205, 304]);
+
+interface SendAnswer {
+  status: number;
+  statusText: string;
+  url: string;
+  headers: HeaderPairs;
+  rid: number;
+}
+
+function abortError(signal: AbortSignal): unknown {
+  return signal.reason ?? new DOMException('The operation was aborted.', 'AbortError');
+}
+
+async function bodyAndHeaders(request: TransportRequest): Promise<{ body: string | null; headers: HeaderPairs }> {
+  if (request.body === null) return { body: null, headers: request.headers };
+  // The standard request object encodes any body form (text, form data, blobs, streams) and
+  // supplies the content type it implies, e.g. the multipart boundary.
+  const assembled = new Request('http://request.invalid/', { method: 'POST', body: request.body });
+  const bytes = new Uint8Array(await assembled.arrayBuffer());
+  const headers = [...request.headers];
+  const named = new Set(headers.map(([name]) => name.toLowerCase()));
+  for (const [name, value] of assembled.headers) if (!named.has(name)) headers.push([name, value]);
+  return { body: bytesToBase64(bytes), headers };
+}
+
+function bodyStream(ipc: DesktopIpc, bodyRid: number, signal: AbortSignal): ReadableStream<Uint8Array> {
+  let done = false;
+  const cancelBody = () => {
+    if (done) return;
+    done = true;
+    void ipc.invoke('http.fetch_cancel_body', { rid: bodyRid }).catch(() => undefined);
+  };
+  let onAbort: (() => void) | null = null;
+  return new ReadableStream<Uint8Array>({
+    start(controller) {
+      onAbort = () => {
+        cancelBody();
+        try {
+          controller.error(abortError(signal));
+        } catch {
+          // already closed
+        }
+      };
+      signal.addEventListener('abort', onAbort, { once: true });
+    },
+    async pull(controller) {
+      for (;;) {
+        if (signal.aborted) throw abortError(signal);
+        let piece: Uint8Array;
+        try {
+          piece = base64ToBytes(String(await ipc.invoke('http.fetch_read_body', { rid: bodyRid })));
+        } catch (error) {
+          cancelBody();
+          if (onAbort) signal.removeEventListener('abort', onAbort);
+          throw signal.aborted ? abortError(signal) : error;
+        }
+        if (signal.aborted) return; // the abort handler has already failed the stream
+        const ended = piece.length === 0 || piece[piece.length - 1] === 1;
+        if (ended) {
+          done = true;
+          if (onAbort) signal.removeEventListener('abort', onAbort);
+          controller.close();
+          return;
+        }
+        if (piece.length > 1) {
+          controller.enqueue(piece.subarray(0, piece.length - 1));
+          return;
+        }
+      }
+    },
+    cancel() {
+      cancelBody();
+      if (onAbort) signal.removeEventListener('abort', onAbort);
+    },
+  });
+}
+
+function makeResponse(answer: SendAnswer, body: ReadableStream<Uint8Array> | null): Response {
+  const response = new Response(body, { status: answer.status, statusText: answer.statusText, headers: answer.headers });
+  Object.defineProperty(response, 'url', { value: answer.url });
+  return response;
+}
+
+export function createDesktopTransport(): Transport {
+  const ipc = getDesktopIpc();
+  if (!ipc) throw new Error('The desktop command channel is missing');
+
+  return async (request) => {
+    const { signal } = request;
+    if (signal.aborted) throw abortError(signal);
+    const { body, headers } = await bodyAndHeaders(request);
+    if (signal.aborted) throw abortError(signal);
+
+    const rid = Number(await ipc.invoke('http.fetch', { method: request.method, url: request.url, headers, body }));
+    let sent = false;
+    const cancel = () => {
+      if (!sent) void ipc.invoke('http.fetch_cancel', { rid }).catch(() => undefined);
+    };
+    if (signal.aborted) {
+      cancel();
+      throw abortError(signal);
+    }
+    // The abort ends the wait at once; the facility's cancel then releases the transfer.
+    let onAbort: () => void = cancel;
+    const aborted = new Promise<never>((_, reject) => {
+      onAbort = () => {
+        cancel();
+        reject(abortError(signal));
+      };
+    });
+    aborted.catch(() => undefined);
+    signal.addEventListener('abort', onAbort, { once: true });
+    let answer: SendAnswer;
+    try {
+      answer = (await Promise.race([ipc.invoke('http.fetch_send', { rid }), aborted])) as SendAnswer;
+    } catch (error) {
+      throw signal.aborted ? abortError(signal) : error;
+    } finally {
+      sent = true;
+      signal.removeEventListener('abort', onAbort);
+    }
+    if (signal.aborted) {
+      if (!NULL_BODY_STATUSES.has(answer.status)) void ipc.invoke('http.fetch_cancel_body', { rid: answer.rid }).catch(() => undefined);
+      throw abortError(signal);
+    }
+    const stream = NULL_BODY_STATUSES.has(answer.status) ? null : bodyStream(ipc, answer.rid, signal);
+    return makeResponse(answer, stream);
+  };
+}

@@ -1,0 +1,49 @@
+import type { HeaderPairs } from './requestBody';
+import { httpClientSettings } from './settings';
+
+export interface TransportRequest {
+  method: string;
+  url: string;
+  headers: HeaderPairs;
+  body: BodyInit | null;
+  credentials?: RequestCredentials;
+  signal: AbortSignal;
+}
+
+/** Performs one exchange; resolves once the status and headers are in, the body streams on. */
+export type Transport = (request: TransportRequest) => Promise<Response>;
+
+export const fetchTransport: Transport = (request) =>
+  fetch(request.url, {
+    method: request.method,
+    headers: request.headers,
+    body: request.body,
+    signal: request.signal,
+    ...(request.credentials ? { credentials: request.credentials } : {}),
+  });
+
+export class HttpFacilityUnavailableError extends Error {
+  constructor(cause: unknown) {
+    super('HTTP facility is unavailable in the desktop shell', { cause });
+    this.name = 'HttpFacilityUnavailableError';
+  }
+}
+
+let desktopTransport: Promise<Transport> | null = null;
+
+function loadDesktopTransport(): Promise<Transport> {
+  // Loaded once; a failed load is kept so every later request fails the same way.
+  desktopTransport ??= import('./desktopTransport')
+    .then((module) => module.createDesktopTransport())
+    .catch((cause: unknown) => Promise.reject(new HttpFacilityUnavailableError(cause)));
+  return desktopTransport;
+}
+
+export function resolveTransport(): Promise<Transport> {
+  return httpClientSettings().isDesktopShell() ? loadDesktopTransport() : Promise.resolve(fetchTransport);
+}
+
+/** Forgets the loaded desktop transport (tests only). */
+export function resetTransportForTests(): void {
+  desktopTransport = null;
+}

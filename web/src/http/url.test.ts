@@ -1,0 +1,35 @@
+import { describe, expect, it } from 'vitest';
+
+import { buildRequestUrl, isApiOrigin } from './url';
+
+describe('buildRequestUrl', () => {
+  it.each([
+    ['https://other.example.com/x', 'https://api.example.com', undefined, 'https://other.example.com/x'],
+    ['//cdn.example.com/a', 'https://api.example.com', undefined, '//cdn.example.com/a'],
+    ['/api/v1/agents', 'https://api.example.com/', undefined, 'https://api.example.com/api/v1/agents'],
+    ['api/v1/agents', 'https://api.example.com', undefined, 'https://api.example.com/api/v1/agents'],
+    ['/api/v1/agents', '/api', undefined, '/api/v1/agents'],
+    ['v1/agents', '/api', undefined, '/api/v1/agents'],
+    ['/api', '/api/', undefined, '/api'],
+    ['/apiary/x', '/api', undefined, '/api/apiary/x'],
+    ['/api/v1/agents', '', undefined, '/api/v1/agents'],
+    ['/x', '', { page: 2, tag: ['a', null, 'b'], skip: null, none: undefined, flag: false }, '/x?page=2&tag=a&tag=b&flag=false'],
+    ['/x?a=1#frag', '', { b: 'c d' }, '/x?a=1&b=c+d#frag'],
+  ] as const)('%s under %s', (path, base, query, expected) => {
+    expect(buildRequestUrl(path, base, query)).toBe(expected);
+  });
+});
+
+describe('isApiOrigin', () => {
+  it.each([
+    ['/api/v1/x', '', true],
+    ['/api/v1/x', '/api', true],
+    ['https://api.example.com/api/v1/x', 'https://api.example.com', true],
+    ['https://evil.example.com/api/v1/x', 'https://api.example.com', false],
+    ['http://api.example.com/api/v1/x', 'https://api.example.com', false],
+    ['https://evil.example.com/x', '', false],
+    ['//evil.example.com/x', '', false],
+  ] as const)('%s against %s', (url, base, expected) => {
+    expect(isApiOrigin(url, base)).toBe(expected);
+  });
+});
