@@ -1,7 +1,7 @@
 // The page's own address as the session code sees it. In the desktop shell the route lives in
 // the fragment ("index.html#/agents?sessionScope=..."), so the in-app address is what follows "#".
 
-import { isDesktopShell } from './shell';
+import { isDesktopShell } from './sessionEnvironment';
 
 export function currentPageHref(): string | null {
   if (typeof window === 'undefined') return null;

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { keepScopeInUrl, keepSessionScopeOnNavigation, watchSessionScopeStorage } from './scopeNavigation';
 import { scopeRecordKey, writeSessionScope } from './scopeRecords';
+import { overrideSessionEnvironment } from './sessionEnvironment';
 import { createBrowserTokenStore, setTokenStore } from './tokenStore';
 
 const PAGE = 'http://localhost:3000/agents?sessionScope=s:w';
@@ -24,10 +25,14 @@ describe('keepScopeInUrl', () => {
 describe('navigation hook and tab watch', () => {
   beforeEach(async () => {
     localStorage.clear();
+    overrideSessionEnvironment({ desktop: false });
     setTokenStore(createBrowserTokenStore({ storage: sessionStorage }));
     window.history.replaceState(null, '', '/agents?sessionScope=s:w');
   });
-  afterEach(() => setTokenStore(null));
+  afterEach(() => {
+    setTokenStore(null);
+    overrideSessionEnvironment(null);
+  });
 
   it('adds the scope to in-app pushes while installed, and not after', async () => {
     await writeSessionScope('s:w', { accountUuid: 'a' });

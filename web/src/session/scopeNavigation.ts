@@ -1,4 +1,4 @@
-import { isDesktopShell } from './shell';
+import { isDesktopShell } from './sessionEnvironment';
 import { urlNamesScope, withSessionScopeParam } from './scopeAddress';
 import { currentSessionScopeId, readStoredScopeRecord, scopeRecordKey } from './scopeRecords';
 import { tokenStore } from './tokenStore';

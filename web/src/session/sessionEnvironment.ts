@@ -1,15 +1,9 @@
-import { isDesktopShell } from './shell';
+import { appConfig, type SourceSite } from '../config';
 
-// The configuration values and platform services the session code reads, gathered in one
-// place so that each can be replaced in tests without rebuilding the whole configuration.
+// The configuration values the session code reads, gathered in one place so that tests can
+// replace any of them without rebuilding the whole configuration.
 
-export interface SourceSiteInfo {
-  key: string;
-  name: string;
-  nameEn: string;
-  consoleUrl: string;
-  consoleApiUrl: string;
-}
+export type SourceSiteInfo = SourceSite;
 
 export interface SessionEnvironment {
   desktop: boolean;
@@ -22,12 +16,12 @@ export interface SessionEnvironment {
 
 function fromConfiguration(): SessionEnvironment {
   return {
-    desktop: isDesktopShell(),
-    authEntry: 'lantrel',
-    defaultSourceUrl: null,
-    sourceReauthClientId: 'vorn',
-    sourceSites: [],
-    apiMockEnabled: false,
+    desktop: appConfig.appShell === 'desktop',
+    authEntry: appConfig.authEntry,
+    defaultSourceUrl: appConfig.defaultSourceUrl,
+    sourceReauthClientId: appConfig.sourceReauthClientId,
+    sourceSites: appConfig.sourceSites,
+    apiMockEnabled: appConfig.apiMockEnabled,
   };
 }
 
@@ -39,4 +33,9 @@ export function sessionEnvironment(): SessionEnvironment {
 
 export function overrideSessionEnvironment(values: Partial<SessionEnvironment> | null): void {
   override = values;
+}
+
+/** True inside the desktop shell. */
+export function isDesktopShell(): boolean {
+  return sessionEnvironment().desktop;
 }

@@ -1,7 +1,7 @@
 import { z } from 'zod';
 
 import { invoke } from '../platform/ipc';
-import { isDesktopShell } from './shell';
+import { isDesktopShell } from './sessionEnvironment';
 
 // Session tokens never sit in plain browser storage. The desktop shell keeps them in the
 // operating system's credential store behind three native commands; the web shell keeps them

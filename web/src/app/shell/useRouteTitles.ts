@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
 import { useMatches, type UIMatch } from 'react-router';
 
+import { useLocale } from '../../i18n';
 import { isRouteHandle } from '../routes/routeHandle';
 import { resolveRouteTitle, SHELL_TITLE_KEY, type Translate } from '../routes/routeTitle';
 
@@ -23,11 +23,10 @@ export function titledMatches(matches: readonly UIMatch[], translate: Translate)
 
 export function useRouteTitle(): { titled: TitledMatch[]; pageTitle: string | null } {
   const matches = useMatches();
-  const { t, i18n } = useTranslation();
-  const language = i18n.language;
+  const { t, locale } = useLocale();
   return useMemo(() => {
-    const translate: Translate = (ns, key) => String(t(key, { ns, defaultValue: key, lng: language }));
+    const translate: Translate = (ns, key) => String(t(key, { ns, defaultValue: key, lng: locale }));
     const titled = titledMatches(matches, translate);
     return { titled, pageTitle: titled.at(-1)?.title ?? null };
-  }, [matches, t, language]);
+  }, [matches, t, locale]);
 }
