@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
-import { HttpError, type HttpErrorInit } from '../../http';
+import { HttpError } from '../../http';
+
+type HttpErrorInit = ConstructorParameters<typeof HttpError>[0];
 import { httpErrorDiagnostics, traceIdOfDiagnostics } from './diagnostics';
 
 function httpError(init: Partial<HttpErrorInit>): HttpError {
