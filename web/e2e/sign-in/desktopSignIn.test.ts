@@ -1,0 +1,113 @@
+// The desktop shell's sign-in as the page lives it, with the command channel scripted: the
+// source-site picker, the hand-off in the system browser, the callback link, and a callback
+// link that nobody asked for.
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { launchChromium, serveWebShell, startLoopbackBackend, type Backend } from './signInHarness';
+
+const BRIDGE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scriptedDesktopBridge.js');
+
+let backend: Backend;
+let ui: { url: string; close(): Promise<void> };
+let browser: Browser;
+
+beforeAll(async () => {
+  backend = await startLoopbackBackend();
+  const sites = [{ key: 'default', name: 'Loopback', nameEn: 'Loopback', consoleUrl: backend.url, consoleApiUrl: `${backend.url}/console-api` }];
+  ui = await serveWebShell({
+    VITE_APP_SHELL: 'desktop',
+    VITE_API_BASE_URL: backend.url,
+    VITE_DEFAULT_LOCALE: 'en-US',
+    VITE_SOURCE_SITES_JSON: JSON.stringify(sites),
+    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+  });
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+  await ui?.close();
+  await backend?.close();
+});
+
+async function desktopPage(): Promise<Page> {
+  const context = await browser.newContext();
+  await context.addInitScript({ content: await readFile(BRIDGE, 'utf8') });
+  const page = await context.newPage();
+  await page.goto(`${ui.url}/`);
+  return page;
+}
+
+/** Follows the hand-off the page opened in the "system browser" and answers the callback link it ends at. */
+async function callbackFor(handOff: string): Promise<string> {
+  const reply = await fetch(handOff, { redirect: 'manual' });
+  const location = reply.headers.get('location');
+  if (!location?.startsWith('vorn://auth/callback')) throw new Error(`unexpected hand-off answer: ${location}`);
+  return location;
+}
+
+async function deliver(page: Page, link: string): Promise<void> {
+  await page.evaluate((url) => (window as unknown as { __scriptedDesktop: { dispatch(e: string, p: unknown): void } }).__scriptedDesktop.dispatch('deep-link://new-url', [url]), link);
+}
+
+async function openedUrls(page: Page): Promise<string[]> {
+  return page.evaluate(() => [...(window as unknown as { __scriptedDesktop: { opened: string[] } }).__scriptedDesktop.opened]);
+}
+
+describe('desktop shell sign-in', () => {
+  it('picker, system browser, callback: signed in without being asked, token kept out of local storage', async () => {
+    const page = await desktopPage();
+    await page.getByRole('button', { name: 'Continue to sign in' }).click();
+    await expect.poll(() => openedUrls(page)).toHaveLength(1);
+    const [handOff] = await openedUrls(page);
+    const returnUrl = new URL(handOff!).searchParams.get('returnUrl');
+    expect(returnUrl).toBe(`vorn://auth/callback?consoleApi=${encodeURIComponent(`${backend.url}/console-api`)}`);
+
+    await deliver(page, await callbackFor(handOff!));
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+    expect(new URL(page.url()).hash).toMatch(/^#\/agents\?sessionScope=loopback%3Aws-loopback-1$/);
+    const exchange = ((await (await fetch(`${backend.url}/__test/requests`)).json()) as Array<{ path: string; query: string }>).find(
+      (request) => request.path === '/api/v1/auth/token',
+    );
+    expect(new URLSearchParams(exchange!.query).get('site_api_url')).toBe(`${backend.url}/console-api`);
+    const token = await page.evaluate(() => (window as unknown as { __scriptedDesktop: { tokens: Map<string, string> } }).__scriptedDesktop.tokens.get('loopback:ws-loopback-1'));
+    expect(token).toBeTruthy();
+    expect(await page.evaluate(() => Object.entries(localStorage).flat().join('\n'))).not.toContain(token!);
+  });
+
+  it('a callback link this client did not ask for waits for the user, and changes nothing until confirmed', async () => {
+    const page = await desktopPage();
+    await page.getByRole('button', { name: 'Continue to sign in' }).waitFor();
+    const foreign = await callbackFor(`${backend.url}/sso/handoff?returnUrl=${encodeURIComponent('vorn://auth/callback')}`);
+    await deliver(page, foreign);
+    const dialog = page.getByRole('alertdialog');
+    await dialog.getByText('Sign in with this link?').waitFor();
+    expect(await page.getByRole('button', { name: 'Continue to sign in' }).count()).toBe(1);
+
+    await dialog.getByRole('button', { name: 'Ignore' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    expect(await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('vorn-front-session:')))).toEqual([]);
+
+    await deliver(page, await callbackFor(`${backend.url}/sso/handoff?returnUrl=${encodeURIComponent('vorn://auth/callback')}`));
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Sign in with this link' }).click();
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+  });
+
+  it('an expired session at start-up shows the error card with the way back to sign-in', async () => {
+    const page = await desktopPage();
+    await page.getByRole('button', { name: 'Continue to sign in' }).click();
+    await deliver(page, await callbackFor((await openedUrls(page))[0]!));
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+    const token = await page.evaluate(() => (window as unknown as { __scriptedDesktop: { tokens: Map<string, string> } }).__scriptedDesktop.tokens.get('loopback:ws-loopback-1'));
+    await fetch(`${backend.url}/__test/auth/tokens/${token}`, { method: 'POST', body: JSON.stringify({ state: 'expired' }) });
+    // A reload at start-up never re-authenticates by itself in the desktop shell: the error card offers the way back.
+    await page.reload();
+    await page.getByRole('heading', { name: 'Initialization failed' }).waitFor();
+    await page.getByRole('button', { name: 'Back to sign in' }).click();
+    await page.getByRole('button', { name: 'Continue to sign in' }).waitFor();
+  });
+});
