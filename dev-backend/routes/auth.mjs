@@ -7,6 +7,7 @@
 //   POST   /tokens          {…account fields} → {token}: a token issued without the console
 //   POST   /tokens/:token   {state: "expired" | "invalid" | "valid"}
 //   POST   /current-failure {mode: "network" | "status", status, count} — the next GET /api/v1/current fails
+//   DELETE /current-failure  lifts the scripted failures
 //   GET    /state           issued codes, tokens (state only) and hand-off count
 import { randomBytes } from 'node:crypto';
 import { envelope, readJson, sendJson } from '../server.mjs';
@@ -123,6 +124,10 @@ export function register(app) {
   app.post('/__test/auth/current-failure', async (req, res) => {
     const { mode = 'network', status = 503, count = 1 } = (await readJson(req)) ?? {};
     for (let i = 0; i < count; i += 1) auth.currentFailures.push({ mode, status });
+    sendJson(res, 200, { ok: true });
+  });
+  app.delete('/__test/auth/current-failure', (_req, res) => {
+    auth.currentFailures.length = 0;
     sendJson(res, 200, { ok: true });
   });
   app.get('/__test/auth/state', (_req, res) => {

@@ -86,10 +86,12 @@ describe('desktop shell sign-in', () => {
     await deliver(page, foreign);
     const dialog = page.getByRole('alertdialog');
     await dialog.getByText('Sign in with this link?').waitFor();
-    expect(await page.getByRole('button', { name: 'Continue to sign in' }).count()).toBe(1);
+    // Behind the question the picker stays: the session has not changed.
+    expect(await page.locator('.login-page').count()).toBe(1);
 
-    await dialog.getByRole('button', { name: 'Ignore' }).click();
+    await dialog.getByRole('button', { name: 'Ignore', exact: true }).click();
     await dialog.waitFor({ state: 'detached' });
+    await page.getByRole('button', { name: 'Continue to sign in' }).waitFor();
     expect(await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('vorn-front-session:')))).toEqual([]);
 
     await deliver(page, await callbackFor(`${backend.url}/sso/handoff?returnUrl=${encodeURIComponent('vorn://auth/callback')}`));

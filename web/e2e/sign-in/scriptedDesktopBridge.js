@@ -4,7 +4,10 @@
 // can drive the desktop-shell sign-in without the native program.
 (() => {
   const listeners = new Map();
-  const tokens = new Map();
+  // The credential store outlives a reload of the page, as the real one does.
+  const TOKENS_KEY = '__scripted-credential-store';
+  const tokens = new Map(JSON.parse(sessionStorage.getItem(TOKENS_KEY) ?? '[]'));
+  const saveTokens = () => sessionStorage.setItem(TOKENS_KEY, JSON.stringify([...tokens]));
   const opened = [];
   const requests = new Map();
   const bodies = new Map();
@@ -26,10 +29,12 @@
     token_store_get: ({ scope }) => tokens.get(scope) ?? null,
     token_store_set: ({ scope, token }) => {
       tokens.set(scope, token);
+      saveTokens();
       return true;
     },
     token_store_delete: ({ scope }) => {
       tokens.delete(scope);
+      saveTokens();
       return true;
     },
     'event.listen': () => null,

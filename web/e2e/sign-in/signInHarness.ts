@@ -35,7 +35,8 @@ export async function serveWebShell(settings: Record<string, string>): Promise<{
   const preset = `window.__APP_RUNTIME_CONFIG__ = ${JSON.stringify({ VITE_APP_SHELL: 'web', ...settings })};`;
   const server = http.createServer(async (req, res) => {
     const pathname = new URL(req.url ?? '/', 'http://ui').pathname;
-    if (pathname === '/runtime-config.js') {
+    // The page names its settings file relative to itself, so deep links ask for it below their own path.
+    if (pathname.endsWith('/runtime-config.js')) {
       res.writeHead(200, { 'Content-Type': TYPES['.js'] });
       res.end(preset);
       return;

@@ -95,7 +95,7 @@ describe('web shell sign-in', () => {
     const stored = await localStorageText(page);
     expect(stored).toContain(SCOPE_KEY);
     expect(stored).not.toContain(token);
-    const current = (await requests()).filter((request) => request.path === '/api/v1/current');
+    const current = (await requests()).filter((request) => request.method === 'GET' && request.path === '/api/v1/current');
     expect(current.map((request) => request.headers['x-ai-auth-token'])).toEqual([token]);
     expect(await page.title()).toBe('Agents - Keph Agent Ridor');
   });
@@ -119,7 +119,7 @@ describe('web shell sign-in', () => {
     await page.waitForURL((url) => url.searchParams.has('sessionScope') && !url.searchParams.has('idCode'), { timeout: 15_000 });
     await signedIn(page);
     const log = await requests();
-    const refused = log.find((request) => request.path === '/api/v1/current');
+    const refused = log.find((request) => request.method === 'GET' && request.path === '/api/v1/current');
     const handOffs = log.filter((request) => request.path === '/sso/handoff');
     expect(handOffs).toHaveLength(1);
     expect(handOffs[0]!.at - refused!.at).toBeGreaterThanOrEqual(1000);
@@ -128,10 +128,12 @@ describe('web shell sign-in', () => {
 
   it('a network failure at start keeps the session and offers a retry', async () => {
     const page = await signInFresh();
-    await control('current-failure', { mode: 'network' });
+    // Every attempt fails until the test lifts it: the browser may retry a reset connection once.
+    await control('current-failure', { mode: 'network', count: 50 });
     await page.reload();
     await page.getByRole('heading', { name: 'Initialization failed' }).waitFor();
     expect(await localStorageText(page)).toContain(SCOPE_KEY);
+    await fetch(`${backend.url}/__test/auth/current-failure`, { method: 'DELETE' });
     await page.getByRole('button', { name: 'Try again' }).click();
     await signedIn(page);
   });
@@ -159,7 +161,7 @@ describe('web shell sign-in', () => {
     expect(renewed).not.toBe(firstToken);
     await expect.poll(() => sessionToken(second)).toBe(renewed);
     await expect
-      .poll(async () => (await requests()).filter((r) => r.path === '/api/v1/current' && r.headers['x-ai-auth-token'] === renewed).length)
+      .poll(async () => (await requests()).filter((r) => r.method === 'GET' && r.path === '/api/v1/current' && r.headers['x-ai-auth-token'] === renewed).length)
       .toBeGreaterThanOrEqual(2);
   });
 
