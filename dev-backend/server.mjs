@@ -56,7 +56,16 @@ function compile(pattern) {
 function createApp() {
   const routes = [];
   const requests = [];
+  const interceptors = [];
   const app = {
+    interceptors,
+    /**
+     * Adds a handler that sees every request before the routes; it answers true when it has
+     * replied (tests use this to script replies of any path).
+     */
+    intercept(handler) {
+      interceptors.push(handler);
+    },
     /** Shared state that route files may keep between requests (scripted behaviour, fixtures). */
     state: {},
     requests,
@@ -115,6 +124,15 @@ export async function startBackend({ port = 0, host = '127.0.0.1', tls, routesDi
       res.writeHead(204);
       res.end();
       return;
+    }
+    for (const interceptor of app.interceptors) {
+      try {
+        if (await interceptor(req, res, { url, app })) return;
+      } catch (error) {
+        if (!res.headersSent) sendJson(res, 500, envelope(null, { success: false, code: 500, message: String(error) }));
+        else res.destroy();
+        return;
+      }
     }
     for (const route of routes) {
       if (route.method !== req.method) continue;

@@ -1,8 +1,52 @@
-import { defineConfig } from 'vite';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
+interface BundleGraphChunk {
+  isEntry: boolean;
+  facadeModuleId: string | null;
+  imports: string[];
+  dynamicImports: string[];
+  css: string[];
+}
+
+/**
+ * Writes the chunk graph of a build (which chunk imports which, and its CSS) beside the
+ * output folder, so the size budget can tell the entry route's files from lazy ones. It
+ * stays out of dist/ because the desktop build embeds everything there.
+ */
+function bundleGraph(file = 'node_modules/.tmp/bundle-graph.json'): Plugin {
+  let root = process.cwd();
+  return {
+    name: 'keph-bundle-graph',
+    apply: 'build',
+    configResolved(config) {
+      root = config.root;
+    },
+    generateBundle(_options, bundle) {
+      const chunks: Record<string, BundleGraphChunk> = {};
+      for (const output of Object.values(bundle)) {
+        if (output.type !== 'chunk') continue;
+        const meta = (output as { viteMetadata?: { importedCss?: Set<string> } }).viteMetadata;
+        chunks[output.fileName] = {
+          isEntry: output.isEntry,
+          facadeModuleId: output.facadeModuleId ? path.relative(root, output.facadeModuleId) : null,
+          imports: output.imports,
+          dynamicImports: output.dynamicImports,
+          css: [...(meta?.importedCss ?? [])],
+        };
+      }
+      const target = path.resolve(root, file);
+      mkdirSync(path.dirname(target), { recursive: true });
+      writeFileSync(target, `${JSON.stringify({ chunks }, null, 2)}\n`);
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), bundleGraph()],
   base: '/',
   server: { port: 1420, strictPort: true },
   build: {

@@ -16,7 +16,7 @@ import { fetchSessionDetail, getAuthSites, postMeStream, putAgentAutoUpdate } fr
 
 const ok = (content: unknown) => ({ success: true, code: 0, message: '', content, errorCode: '', traceId: '' });
 
-beforeEach(() => configureHttpClient({ getApiBaseUrl: () => '' }));
+beforeEach(() => configureHttpClient({ getApiBaseUrl: () => '', isDesktopShell: () => false }));
 afterEach(() => {
   vi.unstubAllGlobals();
   resetHttpClientSettings();

@@ -1,5 +1,6 @@
 // Operations named by id either reach the backend or, in mock mode, the in-page fake backend.
 // Only operations with a registered handler can be mocked; everything else is always real.
+import { appConfig } from '../config';
 import type { EnvelopeOptions } from './envelope';
 
 export type ApiOperationMode = 'mock' | 'real' | 'inherit';
@@ -16,9 +17,10 @@ export type ApiMockHandler = (args: ApiOperationArgs) => unknown;
 
 const handlers = new Map<string, ApiMockHandler>();
 const modes = new Map<string, ApiOperationMode>();
-let mockSwitch: () => boolean = () => false;
+const configuredMockSwitch = () => appConfig.apiMockEnabled;
+let mockSwitch: () => boolean = configuredMockSwitch;
 
-/** The global mock switch (the configuration's `apiMockEnabled`); wired at boot. */
+/** Replaces the global mock switch (the configuration's `apiMockEnabled`). */
 export function configureApiMockSwitch(isEnabled: () => boolean): void {
   mockSwitch = isEnabled;
 }
@@ -117,5 +119,5 @@ export async function withRealOperations<T>(operationIds: readonly string[], cal
 export function resetApiDispatcherForTests(): void {
   handlers.clear();
   modes.clear();
-  mockSwitch = () => false;
+  mockSwitch = configuredMockSwitch;
 }

@@ -18,7 +18,7 @@ let toasts: HttpError[];
 
 beforeEach(() => {
   toasts = [];
-  configureHttpClient({ getApiBaseUrl: () => 'https://api.example.com' });
+  configureHttpClient({ getApiBaseUrl: () => 'https://api.example.com', isDesktopShell: () => false });
   setErrorNotifier(({ error }) => toasts.push(error));
   setEnvelopeTokenProvider(() => 'session-token');
   setEnvelopeWorkspaceProvider(() => 'ws-1');

@@ -36,3 +36,5 @@ export { buildRequestUrl, isAbsoluteUrl, type QueryParams, type QueryValue } fro
 export { JsonLinesSplitter } from './jsonLines';
 export { HttpFacilityUnavailableError } from './transport';
 export type { HeadersInput } from './requestBody';
+export { errorGuidanceFor, ERROR_GUIDANCE, type ErrorGuidance } from './errorGuidance';
+export { composeHttpErrorToast, type HttpErrorToastContent, type Translate } from './errorToast';

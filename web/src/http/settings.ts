@@ -1,5 +1,8 @@
-// What the client needs from the application configuration, read at request time. Boot wires
-// these to the computed configuration; tests give their own.
+import { appConfig } from '../config';
+import { isDesktopAppShell } from '../platform/appShell';
+
+// What the client needs from the application configuration, read at request time; tests
+// give their own.
 
 export interface HttpClientSettings {
   /** The backend's API base URL: absolute ("https://host"), relative ("/api") or empty (same origin). */
@@ -9,8 +12,8 @@ export interface HttpClientSettings {
 }
 
 const defaults: HttpClientSettings = {
-  getApiBaseUrl: () => '',
-  isDesktopShell: () => false,
+  getApiBaseUrl: () => appConfig.apiBaseUrl,
+  isDesktopShell: () => isDesktopAppShell(),
 };
 
 let settings: HttpClientSettings = { ...defaults };

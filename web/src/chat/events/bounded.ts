@@ -77,6 +77,9 @@ export class LruMap<K, V> {
   delete(key: K): void {
     this.#entries.delete(key);
   }
+  clear(): void {
+    this.#entries.clear();
+  }
   get size(): number {
     return this.#entries.size;
   }

@@ -33,6 +33,9 @@ export class PlanInteractionEchoRegistry {
   }
 }
 
+/** The page-wide registry: plan cards register here, the message list looks echoes up. */
+export const planInteractionEchoes = new PlanInteractionEchoRegistry();
+
 export function isPlanInteractionEcho(metadata: JsonRecord | undefined): boolean {
   return metadata !== undefined && readString(metadata.plan_interaction_action) !== undefined;
 }

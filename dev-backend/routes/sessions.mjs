@@ -1,0 +1,289 @@
+// Chat sessions: a scriptable session stream (JSON Lines), message sending and cancelling.
+//
+// Every session keeps one event log with contiguous sequences (1, 2, 3, ...). A stream request
+// replays the log after `last_sequence` (or after `last_event_uuid`, else from the start) and then
+// follows it live, with heartbeats in between. Tests append events, script whole answers and
+// inject faults through the /__test/sessions/... routes below.
+import { randomUUID } from 'node:crypto';
+import { envelope, readJson, sendJson } from '../server.mjs';
+
+const HEARTBEAT_MS = 15_000;
+
+function sessionsOf(app) {
+  app.state.sessions ??= new Map();
+  return app.state.sessions;
+}
+
+function sessionOf(app, uuid) {
+  const sessions = sessionsOf(app);
+  let session = sessions.get(uuid);
+  if (!session) {
+    session = {
+      uuid,
+      events: [],
+      listeners: new Set(),
+      /** Per-connection faults, consumed one per stream request: {cutAfter, stallMs}. */
+      connectionFaults: [],
+      /** One-shot faults keyed by sequence: "skip" leaves the event out once, "duplicate" sends it twice. */
+      sequenceFaults: new Map(),
+      heartbeatMs: HEARTBEAT_MS,
+      autoAnswer: null,
+      messages: [],
+      connections: 0,
+    };
+    sessions.set(uuid, session);
+  }
+  return session;
+}
+
+/** Appends events to the log, numbering them, and wakes every open stream of the session. */
+export function appendSessionEvents(app, uuid, events) {
+  const session = sessionOf(app, uuid);
+  for (const event of events) {
+    const sequence = session.events.length + 1;
+    session.events.push({ event_uuid: event.event_uuid ?? `evt-${uuid}-${sequence}`, ...event, sequence });
+  }
+  for (const listener of session.listeners) listener();
+  return session.events.length;
+}
+
+function startIndex(session, body) {
+  const last = Number(body?.last_sequence);
+  if (Number.isFinite(last) && last > 0) return Math.min(Math.trunc(last), session.events.length);
+  const uuid = typeof body?.last_event_uuid === 'string' ? body.last_event_uuid : '';
+  if (uuid) {
+    const index = session.events.findIndex((event) => event.event_uuid === uuid);
+    if (index >= 0) return index + 1;
+  }
+  return 0;
+}
+
+function streamSession(app, session, body, req, res) {
+  const fault = session.connectionFaults.shift() ?? {};
+  session.connections += 1;
+  res.writeHead(200, { 'Content-Type': 'application/x-ndjson; charset=utf-8', 'Cache-Control': 'no-store' });
+  let next = startIndex(session, body);
+  let written = 0;
+  let closed = false;
+  const finish = () => {
+    if (closed) return;
+    closed = true;
+    session.listeners.delete(pump);
+    clearInterval(heartbeat);
+  };
+  const write = (event) => {
+    res.write(`${JSON.stringify(event)}\n`);
+    written += 1;
+    if (fault.cutAfter !== undefined && written >= fault.cutAfter) {
+      finish();
+      // Flush what was written, then drop the connection without ending the chunked body: the
+      // client sees a connection cut in the middle of the stream.
+      res.socket?.end();
+      return false;
+    }
+    return true;
+  };
+  function pump() {
+    if (closed) return;
+    while (next < session.events.length) {
+      const event = session.events[next];
+      next += 1;
+      const special = session.sequenceFaults.get(event.sequence);
+      if (special === 'skip') {
+        session.sequenceFaults.delete(event.sequence);
+        continue;
+      }
+      if (!write(event)) return;
+      if (special === 'duplicate') {
+        session.sequenceFaults.delete(event.sequence);
+        if (!write(event)) return;
+      }
+    }
+    if (session.ended) {
+      finish();
+      res.end();
+    }
+  }
+  const heartbeat = setInterval(() => {
+    if (!closed) write({ type: 'heartbeat', event_uuid: `hb-${randomUUID()}` });
+  }, session.heartbeatMs);
+  req.on('close', finish);
+  res.on('close', finish);
+  const begin = () => {
+    if (closed) return;
+    session.listeners.add(pump);
+    pump();
+  };
+  if (fault.stallMs) setTimeout(begin, fault.stallMs);
+  else begin();
+}
+
+function outputDelta(session, options, seq, text) {
+  return {
+    type: 'chat:agent_delta',
+    payload: {
+      session_uuid: session.uuid,
+      sender_id: options.sender_id,
+      content: text,
+      metadata: {
+        schema_version: 'agent-output-stream@1',
+        answer_message_uuid: options.answer_uuid,
+        reply_to_message_uuid: options.request_uuid,
+        reply_run_id: options.run_id,
+        round: options.round ?? 1,
+        attempt: options.attempt ?? 1,
+        stream_seq: seq,
+        phase: 'final_answer',
+        kind: 'content',
+      },
+    },
+  };
+}
+
+function replyRunEvent(session, options, status, revision) {
+  const now = new Date().toISOString();
+  return {
+    type: 'reply_run',
+    payload: {
+      event_type: 'reply_run',
+      timestamp: now,
+      reply_run: {
+        reply_run_id: options.run_id,
+        request_message_uuid: options.request_uuid,
+        target_agent_uuid: options.sender_id.replace(/^agent:/, ''),
+        session_uuid: session.uuid,
+        workspace_uuid: options.workspace_uuid ?? 'ws-loopback',
+        status,
+        revision,
+        last_event_sequence: session.events.length + 1,
+        created_at: now,
+        queued_at: now,
+        updated_at: now,
+        ...(status === 'running' ? { started_at: now } : {}),
+        ...(status === 'completed' ? { finished_at: now, answer_message_uuid: options.answer_uuid } : {}),
+      },
+    },
+  };
+}
+
+/**
+ * Streams a whole answer: the run starts, the text goes out in pieces (a thinking piece first
+ * when asked), then the formal message and the run's end. Pieces are appended `batch` at a time
+ * every `interval_ms`, so a client reads them while they are produced.
+ */
+function scriptAnswer(app, session, options) {
+  const text = String(options.text ?? '');
+  const size = Math.max(1, Number(options.chunk_size) || 8);
+  const pieces = [];
+  for (let at = 0; at < text.length; at += size) pieces.push(text.slice(at, at + size));
+  const answer = {
+    sender_id: options.sender_id ?? 'agent:agent-loopback',
+    request_uuid: options.request_uuid,
+    answer_uuid: options.answer_uuid ?? `ans-${randomUUID()}`,
+    run_id: options.run_id ?? `run-${randomUUID()}`,
+    round: options.round,
+    workspace_uuid: options.workspace_uuid,
+  };
+  const events = [replyRunEvent(session, answer, 'running', 1)];
+  if (options.thinking) {
+    events.push({
+      type: 'chat:agent_thinking',
+      payload: { ...outputDelta(session, answer, 1, options.thinking).payload, metadata: { ...outputDelta(session, answer, 1, '').payload.metadata, kind: 'thinking', stream_seq: 1, phase: 'commentary' } },
+    });
+  }
+  const offset = options.thinking ? 1 : 0;
+  pieces.forEach((piece, index) => events.push(outputDelta(session, answer, index + 1 + offset, piece)));
+  events.push({
+    type: 'chat:agent',
+    payload: { message_uuid: answer.answer_uuid, sender_id: answer.sender_id, content: text, reply_to_uuid: answer.request_uuid, metadata: { reply_run_id: answer.run_id } },
+  });
+  events.push(replyRunEvent(session, answer, 'completed', 2));
+  const batch = Math.max(1, Number(options.batch) || events.length);
+  const interval = Math.max(0, Number(options.interval_ms) || 0);
+  let index = 0;
+  const step = () => {
+    const slice = events.slice(index, index + batch);
+    index += slice.length;
+    appendSessionEvents(app, session.uuid, slice);
+    if (index < events.length) setTimeout(step, interval);
+  };
+  step();
+  return { ...answer, pieces: pieces.length, events: events.length };
+}
+
+export function register(app) {
+  app.post('/api/v1/sessions/:session_uuid/stream', async (req, res, { params }) => {
+    const body = (await readJson(req)) ?? {};
+    streamSession(app, sessionOf(app, params.session_uuid), body, req, res);
+  });
+
+  app.post('/api/v1/sessions/:session_uuid/messages', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    const body = (await readJson(req)) ?? {};
+    session.messages.push(body);
+    const uuid = `msg-${randomUUID()}`;
+    const now = new Date().toISOString();
+    appendSessionEvents(app, session.uuid, [
+      { type: 'message.created', payload: { message_uuid: uuid, sender_id: 'user:loopback-user', content: body.content ?? '', metadata: body.metadata ?? {}, created_at: now } },
+    ]);
+    const runs = [];
+    if (session.autoAnswer) {
+      const answer = scriptAnswer(app, session, { ...session.autoAnswer, request_uuid: uuid });
+      runs.push({
+        reply_run_id: answer.run_id,
+        request_message_uuid: uuid,
+        target_agent_uuid: answer.sender_id.replace(/^agent:/, ''),
+        status: 'queued',
+        revision: 0,
+        last_event_sequence: session.events.length,
+        queued_at: now,
+        created_at: now,
+        updated_at: now,
+      });
+    }
+    sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, message: { id: session.messages.length, created_at: now }, metadata: body.metadata ?? {}, reply_runs: runs, server_time: now }));
+  });
+
+  app.post('/api/v1/sessions/:session_uuid/messages/:message_uuid/cancel', async (req, res, { params }) => {
+    const body = (await readJson(req)) ?? {};
+    appendSessionEvents(app, params.session_uuid, [
+      { type: 'message_cancel_result', payload: { metadata: { cancel_status: 'cancelled', target_message_uuid: params.message_uuid, reason: body.reason } } },
+    ]);
+    sendJson(res, 200, envelope({ cancelled: true }));
+  });
+
+  // Test controls.
+  app.post('/__test/sessions/:session_uuid/events', async (req, res, { params }) => {
+    const body = (await readJson(req)) ?? {};
+    const last = appendSessionEvents(app, params.session_uuid, Array.isArray(body.events) ? body.events : []);
+    sendJson(res, 200, { last_sequence: last });
+  });
+  app.post('/__test/sessions/:session_uuid/answer', async (req, res, { params }) => {
+    const body = (await readJson(req)) ?? {};
+    sendJson(res, 200, scriptAnswer(app, sessionOf(app, params.session_uuid), body));
+  });
+  app.put('/__test/sessions/:session_uuid/config', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    const body = (await readJson(req)) ?? {};
+    if (body.heartbeat_ms !== undefined) session.heartbeatMs = Math.max(10, Number(body.heartbeat_ms));
+    if (body.auto_answer !== undefined) session.autoAnswer = body.auto_answer;
+    if (body.ended !== undefined) {
+      session.ended = Boolean(body.ended);
+      for (const listener of session.listeners) listener();
+    }
+    sendJson(res, 200, { ok: true });
+  });
+  /** {connections: [{cut_after, stall_ms}], skip: [sequence], duplicate: [sequence]} */
+  app.post('/__test/sessions/:session_uuid/faults', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    const body = (await readJson(req)) ?? {};
+    for (const fault of body.connections ?? []) session.connectionFaults.push({ cutAfter: fault.cut_after, stallMs: fault.stall_ms });
+    for (const sequence of body.skip ?? []) session.sequenceFaults.set(sequence, 'skip');
+    for (const sequence of body.duplicate ?? []) session.sequenceFaults.set(sequence, 'duplicate');
+    sendJson(res, 200, { ok: true });
+  });
+  app.get('/__test/sessions/:session_uuid', (_req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    sendJson(res, 200, { events: session.events, messages: session.messages, connections: session.connections, open: session.listeners.size });
+  });
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "shell/builder.h"
+
+namespace keph {
+
+#ifdef KEPH_TEST_DEPLOYMENT
+// Test-deployment builds only, and only when KEPH_TEST_EVENTS=1: every command call and
+// answer is printed as one JSON line on standard output, and a small probe page script
+// reports deep links and policy violations the page sees. KEPH_TEST_EXIT_AFTER_READY=1
+// ends the program with code 0 once the page reported ready.
+void install_test_hooks(shell::Builder& builder);
+#else
+inline void install_test_hooks(shell::Builder&) {}
+#endif
+
+}  // namespace keph

@@ -1,0 +1,36 @@
+#pragma once
+// Internals shared by the GTK back end's sources.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "shell/platform.h"
+
+namespace keph::platform::gtk {
+
+using MainThreadDispatch = std::function<void(std::function<void()>)>;
+
+struct WebWindow {
+  std::string label;
+  GtkWidget* window = nullptr;  // owned by GTK's toplevel list until destroyed
+  WebKitWebView* view = nullptr;
+  shell::WindowHost* host = nullptr;
+  MainThreadDispatch dispatch;
+  std::function<void()> closed;
+};
+
+// A web context with the asset scheme and data folders named by the identifier (new reference).
+WebKitWebContext* create_web_context(const std::string& identifier, shell::WindowHost& host);
+
+// Connects the command channel of one window's content manager.
+void connect_command_channel(WebKitUserContentManager* content, WebWindow& window);
+
+// Navigation lock-down of one view.
+void connect_navigation_policy(WebWindow& window);
+
+bool is_asset_uri(const char* uri);
+
+}  // namespace keph::platform::gtk

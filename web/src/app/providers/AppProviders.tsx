@@ -1,0 +1,31 @@
+import { useEffect, type ReactNode } from 'react';
+
+import { reportFrontendReady } from '../../boot/startupReports';
+import { LocaleProvider } from '../../i18n';
+import { ThemeProvider } from '../../theme';
+import { installStyleNonce, ToastProvider } from '../../ui';
+
+// Modal layers inject their scroll-lock style at run time; give it the page's nonce first.
+installStyleNonce();
+
+let readyReported = false;
+
+/**
+ * The provider tree around the application: languages, theme and toasts. Once the initial
+ * tree has mounted, the page tells the desktop shell it has started (once per page load).
+ */
+export function AppProviders({ children }: { children: ReactNode }) {
+  useEffect(() => {
+    if (readyReported) return;
+    readyReported = true;
+    void reportFrontendReady();
+  }, []);
+
+  return (
+    <LocaleProvider>
+      <ThemeProvider>
+        <ToastProvider>{children}</ToastProvider>
+      </ThemeProvider>
+    </LocaleProvider>
+  );
+}
