@@ -5,39 +5,44 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 
-import { launchChromium, serveWebShell, startLoopbackBackend, type Backend } from './signInHarness';
+import { DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
 
 const BRIDGE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scriptedDesktopBridge.js');
 
-let backend: Backend;
-let ui: { url: string; close(): Promise<void> };
-let browser: Browser;
+let backend: StartedBackend;
+let ui: WebUiServer;
+let browser: StartedBrowser | null = null;
 
 beforeAll(async () => {
-  backend = await startLoopbackBackend();
+  backend = await startBackend();
   const sites = [{ key: 'default', name: 'Loopback', nameEn: 'Loopback', consoleUrl: backend.url, consoleApiUrl: `${backend.url}/console-api` }];
-  ui = await serveWebShell({
-    VITE_APP_SHELL: 'desktop',
-    VITE_API_BASE_URL: backend.url,
-    VITE_DEFAULT_LOCALE: 'en-US',
-    VITE_SOURCE_SITES_JSON: JSON.stringify(sites),
-    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+  ui = await serveWebUi({
+    distDir: DIST_DIR,
+    runtimeConfig: {
+      VITE_APP_SHELL: 'desktop',
+      VITE_API_BASE_URL: backend.url,
+      VITE_DEFAULT_LOCALE: 'en-US',
+      VITE_SOURCE_SITES_JSON: JSON.stringify(sites),
+      VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+    },
   });
-  browser = await launchChromium();
+});
+afterEach(async () => {
+  await browser?.close();
+  browser = null;
 });
 afterAll(async () => {
-  await browser?.close();
   await ui?.close();
   await backend?.close();
 });
 
 async function desktopPage(): Promise<Page> {
-  const context = await browser.newContext();
-  await context.addInitScript({ content: await readFile(BRIDGE, 'utf8') });
-  const page = await context.newPage();
+  browser = await startBrowser({ locale: 'en-US' });
+  await browser.context.addInitScript({ content: await readFile(BRIDGE, 'utf8') });
+  const page = await browser.newPage();
   await page.goto(`${ui.url}/`);
   return page;
 }
@@ -108,7 +113,9 @@ describe('desktop shell sign-in', () => {
     await fetch(`${backend.url}/__test/auth/tokens/${token}`, { method: 'POST', body: JSON.stringify({ state: 'expired' }) });
     // A reload at start-up never re-authenticates by itself in the desktop shell: the error card offers the way back.
     await page.reload();
-    await page.getByRole('heading', { name: 'Initialization failed' }).waitFor();
+    // The card carries the backend's guidance for the expired token; the stored scope is gone.
+    await page.getByRole('heading', { name: 'Your session has expired' }).waitFor();
+    expect(await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('vorn-front-session:')))).toEqual([]);
     await page.getByRole('button', { name: 'Back to sign in' }).click();
     await page.getByRole('button', { name: 'Continue to sign in' }).waitFor();
   });

@@ -1,9 +1,9 @@
 // Sign-in in the web shell, end to end: the built UI in Chromium, the loopback backend and its
 // source console.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { launchChromium, serveWebShell, startLoopbackBackend, type Backend } from './signInHarness';
+import { DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
 
 const SCOPE = 'loopback:ws-loopback-1';
 const SCOPE_KEY = `vorn-front-session:${encodeURIComponent(SCOPE)}`;
@@ -16,10 +16,9 @@ interface RecordedRequest {
   at: number;
 }
 
-let backend: Backend;
-let ui: { url: string; close(): Promise<void> };
-let browser: Browser;
-let context: BrowserContext;
+let backend: StartedBackend;
+let ui: WebUiServer;
+let browser: StartedBrowser;
 
 async function requests(): Promise<RecordedRequest[]> {
   return (await (await fetch(`${backend.url}/__test/requests`)).json()) as RecordedRequest[];
@@ -54,30 +53,33 @@ async function localStorageText(page: Page): Promise<string> {
 }
 
 beforeAll(async () => {
-  backend = await startLoopbackBackend();
-  ui = await serveWebShell({
-    VITE_API_BASE_URL: backend.url,
-    VITE_DEFAULT_LOCALE: 'en-US',
-    VITE_DEFAULT_SOURCE_URL: `${backend.url}/`,
-    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+  backend = await startBackend();
+  ui = await serveWebUi({
+    distDir: DIST_DIR,
+    runtimeConfig: {
+      VITE_APP_SHELL: 'web',
+      VITE_API_BASE_URL: backend.url,
+      VITE_DEFAULT_LOCALE: 'en-US',
+      VITE_DEFAULT_SOURCE_URL: `${backend.url}/`,
+      VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+    },
   });
-  browser = await launchChromium();
 });
 afterAll(async () => {
-  await browser?.close();
   await ui?.close();
   await backend?.close();
 });
+// A fresh browser profile for every test: no storage carries over.
 beforeEach(async () => {
-  context = await browser.newContext();
+  browser = await startBrowser({ locale: 'en-US' });
   await fetch(`${backend.url}/__test/requests`, { method: 'DELETE' });
 });
 afterEach(async () => {
-  await context.close();
+  await browser?.close();
 });
 
 async function signInFresh(): Promise<Page> {
-  const page = await context.newPage();
+  const page = await browser.newPage();
   await page.goto(handOffUrl(`${ui.url}/agents?tab=1`));
   await signedIn(page);
   return page;
@@ -148,7 +150,7 @@ describe('web shell sign-in', () => {
 
   it('two tabs of one scope follow each other', async () => {
     const first = await signInFresh();
-    const second = await context.newPage();
+    const second = await browser.newPage();
     await second.goto(`${ui.url}/agents?sessionScope=${encodeURIComponent(SCOPE)}`);
     await signedIn(second);
     const firstToken = await sessionToken(first);
@@ -167,15 +169,15 @@ describe('web shell sign-in', () => {
 
   it('shows the not-found page for an unknown path, and Back Home leads to the agents', async () => {
     const page = await signInFresh();
-    await page.goto(`${ui.url}/no/such/page?sessionScope=${encodeURIComponent(SCOPE)}`);
-    await page.getByText('/no/such/page not resolved').waitFor();
+    await page.goto(`${ui.url}/no-such-page?sessionScope=${encodeURIComponent(SCOPE)}`);
+    await page.getByText('/no-such-page not resolved').waitFor();
     await page.getByRole('button', { name: 'Back Home' }).click();
     await signedIn(page);
     expect(new URL(page.url()).searchParams.get('sessionScope')).toBe(SCOPE);
   });
 
   it('without any session the page goes to the configured default source', async () => {
-    const page = await context.newPage();
+    const page = await browser.newPage();
     await page.goto(`${ui.url}/agents`);
     await page.waitForURL((url) => url.href.startsWith(`${backend.url}/`), { timeout: 15_000 });
   });

@@ -1,12 +1,9 @@
-import { invoke } from '../platform/ipc';
+// The desktop bridge as the session code uses it, behind one object so tests can watch it.
+import { openExternal } from '../platform';
 
-export async function openExternal(url: string): Promise<boolean> {
-  try {
-    await invoke('opener.open_url', { url });
-    return true;
-  } catch {
-    return false;
-  }
-}
-
+/** The sign-in callback link of the desktop shell, where a console hands the user back. */
 export const AUTH_CALLBACK_URL = 'vorn://auth/callback';
+
+export const desktopBridge = {
+  openExternal: (url: string): Promise<boolean> => openExternal(url),
+};

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import * as bridge from './bridge';
+import { desktopBridge } from './bridge';
 import { consumeHandOffMarker } from './handOffMarker';
 import { pageNavigator } from './pageAddress';
 import { canReauth, cancelReauth, reauthUrl, resetReauthState, scheduleReauth, signOut, sourceHandOffUrl } from './reauth';
@@ -128,7 +128,7 @@ describe('re-authentication timing', () => {
   it('desktop opens the system browser and leaves a hand-off marker', async () => {
     vi.useFakeTimers();
     overrideSessionEnvironment({ desktop: true });
-    const open = vi.spyOn(bridge, 'openExternal').mockResolvedValue(true);
+    const open = vi.spyOn(desktopBridge, 'openExternal').mockResolvedValue(true);
     signedIn();
     scheduleReauth();
     await vi.advanceTimersByTimeAsync(1000);
@@ -141,7 +141,7 @@ describe('re-authentication timing', () => {
   it('desktop falls back to in-page navigation when the opener fails', async () => {
     vi.useFakeTimers();
     overrideSessionEnvironment({ desktop: true });
-    vi.spyOn(bridge, 'openExternal').mockResolvedValue(false);
+    vi.spyOn(desktopBridge, 'openExternal').mockResolvedValue(false);
     signedIn();
     scheduleReauth();
     await vi.advanceTimersByTimeAsync(1000);

@@ -1,5 +1,4 @@
-import * as bridge from './bridge';
-import { AUTH_CALLBACK_URL } from './bridge';
+import { AUTH_CALLBACK_URL, desktopBridge } from './bridge';
 import { consoleUrlOf, siteCodeOf } from './currentUser';
 import { markHandOffStarted } from './handOffMarker';
 import { nativeLoginUrl, nativeTokenClaims, rememberNativeWorkspace, rememberedNativeWorkspace } from './nativeSignIn';
@@ -40,7 +39,7 @@ export async function navigateToSignIn(url: string): Promise<void> {
   if (typeof window === 'undefined') return;
   if (sessionEnvironment().desktop) {
     markHandOffStarted();
-    if (await bridge.openExternal(url)) return;
+    if (await desktopBridge.openExternal(url)) return;
   }
   pageNavigator.replace(url);
 }

@@ -1,4 +1,5 @@
 import { appConfig, type SourceSite } from '../config';
+import { isDesktopAppShell } from '../platform';
 
 // The configuration values the session code reads, gathered in one place so that tests can
 // replace any of them without rebuilding the whole configuration.
@@ -16,7 +17,7 @@ export interface SessionEnvironment {
 
 function fromConfiguration(): SessionEnvironment {
   return {
-    desktop: appConfig.appShell === 'desktop',
+    desktop: isDesktopAppShell(),
     authEntry: appConfig.authEntry,
     defaultSourceUrl: appConfig.defaultSourceUrl,
     sourceReauthClientId: appConfig.sourceReauthClientId,
