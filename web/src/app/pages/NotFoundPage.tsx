@@ -1,6 +1,7 @@
 import { useLocation, useNavigate } from 'react-router';
 
 import { useLocale } from '../../i18n';
+import { Button } from '../../ui';
 
 export function NotFoundPage() {
   const { t } = useLocale();
@@ -28,10 +29,10 @@ export function NotFoundPage() {
         <span className="not-found-page__prompt">{t('notFound.pathPrompt')}</span>{' '}
         <code>{t('notFound.pathLabel', { path: pathname })}</code>
       </p>
-      <button type="button" className="app-action app-action--primary" onClick={() => navigate('/agents')}>
+      <Button onClick={() => void navigate('/agents')}>
         <i className="pnh-iconfont-Home" aria-hidden="true" />
         {t('notFound.backHome')}
-      </button>
+      </Button>
     </section>
   );
 }

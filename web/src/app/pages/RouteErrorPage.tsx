@@ -2,6 +2,7 @@ import { useEffect } from 'react';
 import { useNavigate, useRouteError } from 'react-router';
 
 import { useLocale } from '../../i18n';
+import { Button } from '../../ui';
 import { pageNavigator } from '../../session/pageAddress';
 
 /** Catches what a route throws while rendering or loading; the rest of the application stays usable. */
@@ -23,13 +24,11 @@ export function RouteErrorPage() {
       <h1 className="error-demo-page__heading">{t('errorDemo.heading')}</h1>
       <p className="error-demo-page__description">{t('errorDemo.description')}</p>
       <div className="error-demo-page__actions" role="group" aria-label={t('errorDemo.actionsLabel')}>
-        <button type="button" className="app-action app-action--primary" onClick={() => pageNavigator.reload()}>
-          {t('errorDemo.refresh')}
-        </button>
-        <button type="button" className="app-action app-action--secondary" onClick={() => navigate('/agents')}>
+        <Button onClick={() => pageNavigator.reload()}>{t('errorDemo.refresh')}</Button>
+        <Button variant="secondary" onClick={() => void navigate('/agents')}>
           <i className="pnh-iconfont-Home" aria-hidden="true" />
           {t('errorDemo.backHome')}
-        </button>
+        </Button>
       </div>
     </section>
   );

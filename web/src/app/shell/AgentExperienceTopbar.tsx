@@ -3,6 +3,7 @@ import { Link, useLocation } from 'react-router';
 
 import { appConfig } from '../../config';
 import { useLocale } from '../../i18n';
+import { buttonClassName } from '../../ui';
 import type { PageShell } from '../../permissions/AppLayoutContext';
 import { useSessionStore } from '../../session/sessionStore';
 import { linkScopeId, withLinkScope } from './scopedLink';
@@ -73,7 +74,7 @@ export function AgentExperienceTopbar({ pageShell }: { pageShell: PageShell | nu
       </div>
       <div className="agent-experience-topbar__actions">
         {appConfig.lantrelConsoleUrl && (
-          <a className="app-action app-action--ghost" href={appConfig.lantrelConsoleUrl} target="_blank" rel="noopener noreferrer">
+          <a className={buttonClassName({ variant: 'ghost', size: 'sm' })} href={appConfig.lantrelConsoleUrl} target="_blank" rel="noopener noreferrer">
             {t('appShell.openLantrelConsole')}
           </a>
         )}

@@ -2,6 +2,7 @@ import { useMemo, useState } from 'react';
 import { Outlet, useNavigate } from 'react-router';
 
 import { useLocale } from '../../i18n';
+import { Breadcrumb } from '../../ui';
 import { AppLayoutContext, type PageShell, type PageTopbar } from '../../permissions/AppLayoutContext';
 import { AgentExperienceTopbar } from './AgentExperienceTopbar';
 import { useDocumentTitle } from './useDocumentTitle';
@@ -13,25 +14,8 @@ function Breadcrumbs() {
   const { t } = useLocale();
   const navigate = useNavigate();
   const { titled } = useRouteTitle();
-  return (
-    <nav className="ui-breadcrumb" aria-label={t('appShell.breadcrumbLabel')}>
-      <ol className="ui-breadcrumb__list">
-        {titled.map((item, index) => (
-          <li key={`${item.pathname}-${index}`} className="ui-breadcrumb__item">
-            {index === titled.length - 1 ? (
-              <span className="ui-breadcrumb__current" aria-current="page">
-                {item.title}
-              </span>
-            ) : (
-              <button type="button" className="ui-breadcrumb__link" onClick={() => navigate(item.pathname)}>
-                {item.title}
-              </button>
-            )}
-          </li>
-        ))}
-      </ol>
-    </nav>
-  );
+  const items = titled.map((item) => ({ label: item.title, onClick: () => void navigate(item.pathname) }));
+  return <Breadcrumb items={items} navLabel={t('appShell.breadcrumbLabel')} />;
 }
 
 function MainTopbar({ topbar }: { topbar: PageTopbar }) {
