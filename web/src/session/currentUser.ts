@@ -3,9 +3,15 @@ import { z } from 'zod';
 import { trimmedOrNull } from './scopeAddress';
 
 // The reply of GET /api/v1/current, kept as received. The schema checks only the shapes this
-// code reads; unknown fields pass through untouched.
+// code reads, and a field of an unexpected type reads as absent instead of failing the sign-in;
+// unknown fields pass through untouched.
 
-const text = z.string().nullish();
+const text = z.string().nullish().catch(undefined);
+const strings = z
+  .array(z.unknown())
+  .transform((values) => values.filter((value): value is string => typeof value === 'string'))
+  .nullish()
+  .catch(undefined);
 
 export const currentUserSchema = z.looseObject({
   user_uuid: text,
@@ -14,21 +20,22 @@ export const currentUserSchema = z.looseObject({
   email: text,
   current_workspace_uuid: text,
   default_workspace_uuid: text,
-  roles: z.array(z.string()).nullish(),
-  accountInfo: z.looseObject({ uuid: text, name: text, email: text, icon_url: text }).nullish(),
-  roleInfo: z.array(z.looseObject({ uuid: text, name: text })).nullish(),
+  roles: strings,
+  accountInfo: z.looseObject({ uuid: text, name: text, email: text, icon_url: text }).nullish().catch(undefined),
+  roleInfo: z.array(z.looseObject({ uuid: text, name: text })).nullish().catch(undefined),
   workspaceInfo: z
     .looseObject({
       uuid: text,
       name: text,
       desc: text,
-      enableAI: z.boolean().nullish(),
+      enableAI: z.unknown().optional(),
       language: text,
       timezone: text,
-      versionType: z.union([z.string(), z.number()]).nullish(),
+      versionType: z.unknown().optional(),
     })
-    .nullish(),
-  siteInfo: z.looseObject({ console: text, console_api: text, site_code: text }).nullish(),
+    .nullish()
+    .catch(undefined),
+  siteInfo: z.looseObject({ console: text, console_api: text, site_code: text }).nullish().catch(undefined),
 });
 
 export type CurrentUser = z.infer<typeof currentUserSchema>;

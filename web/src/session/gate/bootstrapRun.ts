@@ -129,7 +129,7 @@ async function bootstrapOnce(deps: BootstrapDeps, current: () => boolean): Promi
     tokenInStore = true;
     const reply = await deps.fetchCurrentUser(token);
     if (!current()) return;
-    const currentUser = currentUserSchema.parse(reply) as CurrentUser;
+    const currentUser: CurrentUser = currentUserSchema.parse(reply);
 
     const workspaceUuid = resolveWorkspaceUuid(params.workspaceUuid ?? storedSession?.workspaceUuid, currentUser);
     const siteCode = siteCodeOf(currentUser);
@@ -152,7 +152,7 @@ async function bootstrapOnce(deps: BootstrapDeps, current: () => boolean): Promi
     });
     if (!current()) return;
     deps.replaceAddress(withSessionScopeParam(deps.pageAddress(), newScopeId));
-    store().finishBootstrap({ authToken: token, currentUser: reply as CurrentUser, currentWorkspaceUuid: workspaceUuid });
+    store().finishBootstrap({ authToken: token, currentUser, currentWorkspaceUuid: workspaceUuid });
   } catch (error) {
     if (!current()) return;
     await settleFailure(error, { deps, idCode, token, tokenInStore, hadStoredSession: storedSession !== null, scopeId, fromPage, env });
