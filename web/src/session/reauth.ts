@@ -1,3 +1,4 @@
+import { resetUserEventHub } from '../events';
 import { AUTH_CALLBACK_URL, desktopBridge } from './bridge';
 import { consoleUrlOf, siteCodeOf } from './currentUser';
 import { markHandOffStarted } from './handOffMarker';
@@ -19,13 +20,6 @@ const LOCAL_HOSTS = new Set(['localhost', '127.0.0.1', '[::1]']);
 
 let redirected = false;
 let pendingTimer: ReturnType<typeof setTimeout> | null = null;
-const droppedListeners = new Set<() => void>();
-
-/** Lets other parts (the user event hub, monitoring) forget their state with the session. */
-export function onSessionDropped(listener: () => void): () => void {
-  droppedListeners.add(listener);
-  return () => droppedListeners.delete(listener);
-}
 
 function pageUrl(): string {
   return typeof window === 'undefined' ? '' : window.location.href;
@@ -118,8 +112,8 @@ export function cancelReauth(): void {
 }
 
 export async function dropSession(scopeId: string | null = reauthTarget()?.sessionScope ?? currentSessionScopeId()): Promise<void> {
-  droppedListeners.forEach((listener) => listener());
   useSessionStore.getState().clearSession();
+  void resetUserEventHub();
   await deleteSessionScope(scopeId);
 }
 
