@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 
-import { DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
+import { DIST_DIR, recordPolicyViolations, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
 
 const BRIDGE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scriptedDesktopBridge.js');
 
@@ -28,6 +28,8 @@ beforeAll(async () => {
       VITE_SOURCE_SITES_JSON: JSON.stringify(sites),
       VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
     },
+    // The desktop window's policy: no inline or evaluated script, connections only to the backend.
+    desktopPolicy: { connectSrc: [backend.url] },
   });
 });
 afterEach(async () => {
@@ -39,10 +41,13 @@ afterAll(async () => {
   await backend?.close();
 });
 
+let violations: string[] = [];
+
 async function desktopPage(): Promise<Page> {
   browser = await startBrowser({ locale: 'en-US' });
   await browser.context.addInitScript({ content: await readFile(BRIDGE, 'utf8') });
   const page = await browser.newPage();
+  violations = await recordPolicyViolations(page);
   await page.goto(`${ui.url}/`);
   return page;
 }
@@ -82,6 +87,7 @@ describe('desktop shell sign-in', () => {
     const token = await page.evaluate(() => (window as unknown as { __scriptedDesktop: { tokens: Map<string, string> } }).__scriptedDesktop.tokens.get('loopback:ws-loopback-1'));
     expect(token).toBeTruthy();
     expect(await page.evaluate(() => Object.entries(localStorage).flat().join('\n'))).not.toContain(token!);
+    expect(violations).toEqual([]);
   });
 
   it('a callback link this client did not ask for waits for the user, and changes nothing until confirmed', async () => {

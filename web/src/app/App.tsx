@@ -1,3 +1,5 @@
+import './zodPolicy';
+
 import { useMemo } from 'react';
 import { createBrowserRouter, createHashRouter, RouterProvider } from 'react-router';
 
