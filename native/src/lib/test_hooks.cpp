@@ -46,6 +46,11 @@ constexpr const char* kProbeScript = R"JS(
         let evalBlocked = false;
         try { eval('1'); } catch { evalBlocked = true; }
         report('policy', { inlineScriptBlocked: window.__kephProbeInline !== true, evalBlocked });
+        // Page code cannot replace the bridge or its functions.
+        const original = window.__KEPH_IPC__.invoke;
+        try { window.__KEPH_IPC__ = {}; } catch {}
+        try { window.__KEPH_IPC__.invoke = () => 'replaced'; } catch {}
+        report('bridge', { kept: window.__KEPH_IPC__.invoke === original, frozen: Object.isFrozen(window.__KEPH_IPC__) });
         // Leaving the embedded UI is refused; window.open goes to the opener (or is refused).
         window.open('mailto:probe@example.invalid', '_blank');
         location.assign('https://example.org/away');
