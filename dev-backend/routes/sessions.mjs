@@ -252,7 +252,23 @@ export function register(app) {
     sendJson(res, 200, envelope({ cancelled: true }));
   });
 
+  app.get('/api/v1/sessions/:session_uuid', (_req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    sendJson(res, 200, envelope({ session_uuid: session.uuid, approval_mode: session.approvalMode ?? 'on', ...(session.record ?? {}) }));
+  });
+
+  app.put('/api/v1/sessions/:session_uuid/approval-mode', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    const body = (await readJson(req)) ?? {};
+    session.approvalMode = body.approval_mode === 'off' ? 'off' : 'on';
+    sendJson(res, 200, envelope({ approval_mode: session.approvalMode }));
+  });
+
   // Test controls.
+  app.put('/__test/sessions/:session_uuid/record', async (req, res, { params }) => {
+    sessionOf(app, params.session_uuid).record = (await readJson(req)) ?? {};
+    sendJson(res, 200, { ok: true });
+  });
   app.post('/__test/sessions/:session_uuid/events', async (req, res, { params }) => {
     const body = (await readJson(req)) ?? {};
     const last = appendSessionEvents(app, params.session_uuid, Array.isArray(body.events) ? body.events : []);

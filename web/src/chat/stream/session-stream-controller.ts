@@ -181,7 +181,6 @@ export class SessionStreamController {
 
   async #readLoop(): Promise<void> {
     const { transport, sleep, logError } = sessionStreamsConfig;
-    if (!transport) throw new Error('No session stream transport is configured');
     while (this.#active()) {
       const handle = new AbortController();
       this.streamAbortController = handle;

@@ -1,9 +1,10 @@
+import { apiSessionStreamTransport } from './api-transport';
 import type { SessionStreamTransport } from './transport';
 
 export type StreamSleep = (ms: number, wake: { onWake?: () => void }) => Promise<void>;
 
 export interface SessionStreamsConfig {
-  transport: SessionStreamTransport | undefined;
+  transport: SessionStreamTransport;
   /** The session store's current workspace ("" when none). */
   currentWorkspace: () => string;
   sleep: StreamSleep;
@@ -23,7 +24,7 @@ export const defaultStreamSleep: StreamSleep = (ms, wake) =>
   });
 
 export const sessionStreamsConfig: SessionStreamsConfig = {
-  transport: undefined,
+  transport: apiSessionStreamTransport,
   currentWorkspace: () => '',
   sleep: defaultStreamSleep,
   logError: (...args) => console.error(...args),
