@@ -8,11 +8,15 @@ import { LocaleProvider } from './LocaleProvider';
 import { useLocale } from './useLocale';
 
 let api: ReturnType<typeof useLocale>;
+const keep = (value: ReturnType<typeof useLocale>) => {
+  api = value;
+};
 function Probe() {
-  api = useLocale(['common', 'design-system']);
+  const value = useLocale(['common', 'design-system']);
+  keep(value);
   return (
     <p>
-      {api.t('storePaginationNext')} | {api.t('design-system:dateInput.today')} | {api.formatNumber(1234.5)}
+      {value.t('storePaginationNext')} | {value.t('design-system:dateInput.today')} | {value.formatNumber(1234.5)}
     </p>
   );
 }

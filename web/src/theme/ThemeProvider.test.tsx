@@ -10,8 +10,11 @@ function systemPrefers(dark: boolean) {
 }
 
 let theme: ThemeContextValue;
+const keep = (value: ThemeContextValue) => {
+  theme = value;
+};
 function Probe() {
-  theme = useTheme();
+  keep(useTheme());
   return null;
 }
 
