@@ -5,6 +5,7 @@ import { mergeA2aCalls, type A2aCall } from './a2a-calls';
 import { addCanvasBlock, applyCanvasBlocks, buildCanvasSpec, normalizeCanvasBlockEvent, type CanvasBlockSet } from './canvas';
 import { normalizePlanEvent, planEventMessage } from './plan-events';
 import { normalizePreSearchEvent } from './pre-search';
+import { mergeTaskInsights, taskInsightItemsOf } from './task-insights';
 
 const blockEvent = (id: string, seq: number, layout: Record<string, number> = { x: 0, y: 0, w: 6, h: 2 }) => ({
   type: 'agent_web_ui_block',
@@ -103,5 +104,24 @@ describe('plan events', () => {
     const message = planEventMessage(progress(3)!, 'agent:a');
     expect(message).toMatchObject({ presentation: 'summary', planRuntime: { event_type: 'plan_execution_progress', summary: 'step 3' } });
     expect(message.content.nodes[0]).toMatchObject({ type: 'agent_render' });
+  });
+});
+
+describe('task insights', () => {
+  it('reads items, keys them by message, and lets a later item settle an earlier one', () => {
+    const items = taskInsightItemsOf({
+      type: 'task_insight',
+      payload: { message_uuid: 'm1', timestamp: '2026-01-01T00:00:00Z', metadata: { data: { items: [{ id: 'h1', text: 'disk full?', type: 'hypothesis' }, { id: '', text: 'x' }] } } },
+    });
+    expect(items).toEqual([
+      expect.objectContaining({ key: 'm1:h1:0', type: 'hypothesis', status: 'active', messageRefs: [{ messageUuid: 'm1', role: 'source' }] }),
+    ]);
+    const settled = taskInsightItemsOf({
+      type: 'task_insight',
+      payload: { message_uuid: 'm2', metadata: { data: { items: [{ id: 'c1', text: 'confirmed', type: 'conclusion', status: 'resolved', ref_id: 'h1', timestamp: 1_700_000_000 }] } } },
+    });
+    const merged = mergeTaskInsights(items, settled);
+    expect(merged.map((item) => item.status)).toEqual(['resolved', 'resolved']);
+    expect(merged[1]?.createdAt.toISOString()).toBe('2023-11-14T22:13:20.000Z');
   });
 });
