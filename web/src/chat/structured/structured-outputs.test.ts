@@ -3,6 +3,7 @@ import { documentOf, paragraph } from '../messages/content-document';
 import { normalizeLiveMessage } from '../messages/normalize-message';
 import { mergeA2aCalls, type A2aCall } from './a2a-calls';
 import { addCanvasBlock, applyCanvasBlocks, buildCanvasSpec, normalizeCanvasBlockEvent, type CanvasBlockSet } from './canvas';
+import { flattenUnsupportedRenderNodes } from './flatten-render-nodes';
 import { normalizePlanEvent, planEventMessage } from './plan-events';
 import { normalizePreSearchEvent } from './pre-search';
 import { mergeTaskInsights, taskInsightItemsOf } from './task-insights';
@@ -123,5 +124,28 @@ describe('task insights', () => {
     const merged = mergeTaskInsights(items, settled);
     expect(merged.map((item) => item.status)).toEqual(['resolved', 'resolved']);
     expect(merged[1]?.createdAt.toISOString()).toBe('2023-11-14T22:13:20.000Z');
+  });
+});
+
+describe('unsupported render nodes', () => {
+  it('become the message text, the node fallback and the spec texts, without repeats', () => {
+    const spec = {
+      root: 'r',
+      elements: {
+        r: { type: 'AgentCanvas', props: { title: 'Overview' }, children: ['g'] },
+        g: { type: 'AgentGridItem', props: { x: 0 }, children: ['i'] },
+        i: { type: 'FancyWidget', props: { id: 'w', text: 'Disk full' }, children: [] },
+      },
+      state: {},
+      version: '1.0' as const,
+    };
+    const document = documentOf({ type: 'agent_render', schema: 'json-render', version: '1.0', spec, fallback: documentOf(paragraph('Disk full')) });
+    const flat = flattenUnsupportedRenderNodes(document, documentOf(paragraph('Summary')));
+    expect(flat.nodes).toEqual([paragraph('Summary'), paragraph('Disk full'), paragraph('Overview')]);
+  });
+  it('leaves a supported plan card alone', () => {
+    const spec = { root: 'p', elements: { p: { type: 'AgentPlanCard', props: {}, children: [] } }, state: {}, version: '1.0' as const };
+    const document = documentOf({ type: 'agent_render', schema: 'json-render', version: '1.0', spec });
+    expect(flattenUnsupportedRenderNodes(document)).toBe(document);
   });
 });
