@@ -147,6 +147,14 @@ describe('runChatRound', () => {
     expect(last.dividerMessage).toMatchObject({ id: 'sum-1-divider', presentation: 'divider', authorId: 'system:task-close' });
   });
 
+  it('a replayed summary of an earlier request does not settle the round', async () => {
+    const old = { type: 'session_summary', sequence: 1, payload: { event_uuid: 'sum-0', content: 'Old', reply_to_uuid: 'req-0' } };
+    const summary = { type: 'session_summary', sequence: 3, payload: { event_uuid: 'sum-1', content: 'New', reply_to_uuid: REQ } };
+    const done = await run([old, toolCall('t1', 'running', 'ls', 2), summary]);
+    expect(types(done).slice(4)).toEqual(['update-reasoning', 'complete-reasoning', 'append-summary']);
+    expect((done.at(-1) as Extract<ChatRoundOperation, { type: 'append-summary' }>).message.id).toBe('sum-1');
+  });
+
   it('a cancel result follows the remembered state, not its own status', async () => {
     const cancel = { type: 'message_cancel_result', sequence: 2, payload: { metadata: { cancel_status: 'cancelled', target_message_uuid: REQ } } };
     const cancelled = await run([thinking(1, true, 'cancelled'), cancel]);

@@ -335,7 +335,9 @@ class RoundState {
     }
     if (type === 'session_summary') {
       const summary = normalizeSessionSummary(event);
-      if (summary) {
+      // A summary that names another request belongs to an earlier round (a replayed stream
+      // brings those again); it must not settle this one.
+      if (summary && (summary.replyToMessageId === undefined || summary.replyToMessageId === this.requestUuid)) {
         this.rearm();
         const message = { ...summary, replyToMessageId: summary.replyToMessageId ?? this.requestUuid };
         yield* this.summaryAndEnd(message, taskCloseDivider(message, this.translate));
