@@ -11,6 +11,7 @@ import { isPlanInteractionEcho } from '../events/plan-interaction-echo';
 import { parseMessageAttachments } from '../helpers/attachments';
 import { runtimeResultDocument, runtimeResultFrom } from '../notices/runtime-result';
 import { applyCanvasBlocks, canvasSetsOfAgentEvents, recordUsesCanvas } from '../structured/canvas';
+import { applyPlanState, planStateOfAgentEvents } from '../structured/plan-events';
 import { authorProfileOf } from './author-profile';
 import type { ChatMessage, ChatMessageStatus } from './chat-message';
 import { makeClientId } from './client-id';
@@ -159,7 +160,8 @@ export function normalizeLiveMessage(event: SessionStreamEvent): ChatMessage | u
   else if (replyTo !== undefined && !senderId.startsWith('user:') && message.status !== 'failed' && message.status !== 'cancelled') {
     message.presentation = 'summary';
   }
-  return withOwnCanvas(message, record);
+  const plan = planStateOfAgentEvents(message.messageUuid ?? message.id, record.agent_events);
+  return withOwnCanvas(plan ? applyPlanState(message, plan) : message, record);
 }
 
 /** The formal message of an agent or the system (never of a user), with its request and run. */

@@ -149,3 +149,14 @@ describe('unsupported render nodes', () => {
     expect(flattenUnsupportedRenderNodes(document)).toBe(document);
   });
 });
+
+describe('plan state of stored messages', () => {
+  it('a stored message shows the latest plan state of its own agent events', () => {
+    const planEvent = (type: string, summary: string) => ({ type, payload: { message_uuid: 'm1', metadata: { plan_id: 'p' }, data: { summary } } });
+    const message = normalizeLiveMessage({
+      type: 'message',
+      payload: { message_uuid: 'm1', sender_id: 'agent:a', content: 'plan', agent_events: [planEvent('plan_blocked', 'blocked'), planEvent('plan_update', 'ignored')] },
+    });
+    expect(message?.planRuntime).toMatchObject({ event_type: 'plan_blocked', summary: 'blocked' });
+  });
+});
