@@ -18,6 +18,8 @@ export interface BackendApp {
   patch(pattern: string, handler: RouteHandler): void;
   delete(pattern: string, handler: RouteHandler): void;
   options(pattern: string, handler: RouteHandler): void;
+  /** A handler that sees every request before the routes; it answers true when it has replied. */
+  intercept(handler: (req: IncomingMessage, res: ServerResponse, context: Omit<RouteContext, 'params'>) => unknown): void;
 }
 
 export interface StartedBackend {

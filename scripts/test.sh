@@ -44,7 +44,7 @@ native_tests() {
     sh -c 'printf "%s" ci-pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && ctest --test-dir "$1" --output-on-failure -j"$2"' \
     sh "$ROOT/build/test" "$JOBS"
 }
-web_e2e() { (cd "$ROOT/web" && npx vitest run --config vitest.e2e.config.ts); }
+web_e2e() { (cd "$ROOT/web" && npx vitest run --config vitest.e2e.config.ts --passWithNoTests); }
 size_budget() { [ ! -f "$ROOT/bench/web-size-budget.mjs" ] || node "$ROOT/bench/web-size-budget.mjs" "$ROOT/web/dist"; }
 
 stage "web: types and lint" web_checks

@@ -45,8 +45,56 @@ function bundleGraph(file = 'node_modules/.tmp/bundle-graph.json'): Plugin {
   };
 }
 
+/**
+ * The boot fetches the remote runtime configuration before it may evaluate the modules that
+ * read it, and only then imports them. Announcing those chunks (and their CSS) in the host
+ * page lets the browser download them while the configuration request is in flight; a
+ * preload fetches without evaluating, so the order of evaluation is unchanged.
+ */
+function preloadBootChunks(deferred: RegExp[] = [/src\/theme\/fonts\.css$/]): Plugin {
+  return {
+    name: 'keph-preload-boot-chunks',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, context) {
+        const bundle = context.bundle;
+        if (!bundle) return [];
+        const entry = Object.values(bundle).find((output) => output.type === 'chunk' && output.isEntry);
+        if (!entry || entry.type !== 'chunk') return [];
+        const scripts = new Set<string>();
+        const styles = new Set<string>();
+        const visit = (fileName: string) => {
+          const chunk = bundle[fileName];
+          if (!chunk || chunk.type !== 'chunk' || scripts.has(fileName) || fileName === entry.fileName) return;
+          scripts.add(fileName);
+          const meta = (chunk as { viteMetadata?: { importedCss?: Set<string> } }).viteMetadata;
+          for (const css of meta?.importedCss ?? []) styles.add(css);
+          chunk.imports.forEach(visit);
+        };
+        for (const fileName of entry.dynamicImports) {
+          const facade = (bundle[fileName] as { facadeModuleId?: string | null } | undefined)?.facadeModuleId ?? '';
+          if (!deferred.some((pattern) => pattern.test(facade))) visit(fileName);
+        }
+        return [
+          ...[...scripts].map((href) => ({
+            tag: 'link',
+            attrs: { rel: 'modulepreload', crossorigin: true, href: `/${href}` },
+            injectTo: 'head' as const,
+          })),
+          ...[...styles].map((href) => ({
+            tag: 'link',
+            attrs: { rel: 'preload', as: 'style', crossorigin: true, href: `/${href}` },
+            injectTo: 'head' as const,
+          })),
+        ];
+      },
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), bundleGraph()],
+  plugins: [react(), bundleGraph(), preloadBootChunks()],
   base: '/',
   server: { port: 1420, strictPort: true },
   build: {

@@ -3,7 +3,7 @@
 D-Bus session, observed from outside: its JSON event lines, X11 window properties, exit
 codes and the files it writes.
 
-    desktop_e2e.py <path to keph-agent-ridor>
+    desktop_e2e.py <path to keph-agent-ridor> [test name ...]
 """
 import json
 import os
@@ -97,8 +97,9 @@ def x(*args):
     return subprocess.run(list(args), capture_output=True, text=True, timeout=30).stdout
 
 
-def windows_named(title):
-    return x("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+def windows_named(title, pid):
+    # Other desktop tests may share the display: count only this process's windows.
+    return x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", f"^{title}$").split()
 
 
 def running_copies(binary, env):
@@ -144,7 +145,13 @@ def test_window_page_second_launch_and_close(binary, root):
             parsed = json.loads(answer)
             check(parsed["ok"] is False and parsed["error"], f"hostile message answered {answer}")
 
-        ids = x("xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$").split()
+        policy = app.observed("policy")
+        check(policy == {"inlineScriptBlocked": True, "evalBlocked": True}, f"policy not enforced: {policy}")
+        location = app.observed("still-here")
+        check(location.startswith("keph://app/"), f"the page navigated away to {location}")
+
+        x("xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid", str(app.proc.pid), "--name", f"^{TITLE}$")
+        ids = windows_named(TITLE, app.proc.pid)
         check(len(ids) == 1, f"expected one window named {TITLE!r}, found {ids}")
         window = int(ids[0])
         hints = x("xprop", "-id", str(window), "WM_NORMAL_HINTS")
@@ -161,9 +168,12 @@ def test_window_page_second_launch_and_close(binary, root):
             check(f"x-scheme-handler/vorn={IDENTIFIER}.desktop;" in f.read(), "mimeapps.list line")
 
         time.sleep(0.5)
-        violations = [l for l in app.lines if l.get("name") == "event.emit"
+        # The page's own scripts and styles must pass the served policy. (Network requests the
+        # web UI makes to hosts outside this deployment are the policy working, not a fault.)
+        violations = [l["args"]["payload"]["payload"] for l in app.lines if l.get("name") == "event.emit"
                       and l["args"]["payload"].get("event") == "csp-violation"]
-        check(not violations, f"policy violations: {violations}")
+        own = [v for v in violations if v["directive"].startswith(("script-src", "style-src", "default-src"))]
+        check(not own, f"policy violations by the page's own files: {own}")
 
         second = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=30,
                                 cwd=root)
@@ -171,7 +181,7 @@ def test_window_page_second_launch_and_close(binary, root):
         check("page-ready" not in second.stdout, "second launch opened a page")
         check(app.proc.poll() is None, "the running copy ended")
         check(running_copies(binary, env) == 1, "more than one copy is running")
-        check(len(windows_named(TITLE)) == 1, "a second window appeared")
+        check(len(windows_named(TITLE, app.proc.pid)) == 1, "a second window appeared")
 
         linked = subprocess.run([binary, CALLBACK], env=env, capture_output=True, text=True,
                                 timeout=30, cwd=root)
@@ -222,15 +232,64 @@ def test_start_link_and_scheme_rewritten_on_start(binary, root):
         app.stop()
 
 
+def test_watchdog_starts_recovery_fifteen_seconds_after_setup(binary, root):
+    env = fresh_env(root)
+    started = time.monotonic()
+    app = Instance(binary, {**env, "KEPH_TEST_IGNORE_READY": "1"})
+    try:
+        app.wait_for(lambda l: l.get("type") == "page-ready", 30, "the ignored ready report")
+        line = None
+        while time.monotonic() - started < 40 and line is None:
+            line = next((l for l in app.stderr().splitlines() if l.startswith("[desktop-recovery] ")), None)
+            time.sleep(0.2)
+        elapsed = time.monotonic() - started
+        check(line is not None, f"no recovery line within 40s: {app.stderr()[-2000:]}")
+        check(15 <= elapsed < 30, f"recovery began {elapsed:.1f}s after launch")
+        check(app.proc.poll() is None, "the program ended after recovery")
+    finally:
+        app.stop()
+
+
+def test_fatal_start_failures_exit_101(binary, root):
+    # Setup cannot register the "vorn" scheme: its data folder is a file.
+    env = fresh_env(root)
+    with open(env["XDG_DATA_HOME"], "w") as f:
+        f.write("not a folder")
+    run = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60, cwd=root)
+    check(run.returncode == 101, f"setup failure exited {run.returncode}")
+    check("Failed to setup app: " in run.stderr, f"stderr: {run.stderr[-2000:]}")
+
+    # The single-instance facility refuses a fallback folder that others can enter.
+    env = fresh_env(os.path.join(root, "second"))
+    del env["XDG_RUNTIME_DIR"]
+    env["TMPDIR"] = os.path.join(root, "second")
+    os.makedirs(os.path.join(env["TMPDIR"], f"{IDENTIFIER}-{os.getuid()}"), mode=0o755)
+    os.chmod(os.path.join(env["TMPDIR"], f"{IDENTIFIER}-{os.getuid()}"), 0o755)
+    run = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60, cwd=root)
+    check(run.returncode == 101, f"facility failure exited {run.returncode}")
+    check("error while running application: refusing the single-instance folder" in run.stderr,
+          f"stderr: {run.stderr[-2000:]}")
+    check("page-ready" not in run.stdout, "a window opened despite the failure")
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
+    sys.argv[1] = binary
     if not os.environ.get("DISPLAY"):
         # Outside the test command's Xvfb: bring our own display and session bus.
         os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
                                        "-screen 0 1280x800x24 -nolisten tcp", sys.executable,
-                                       os.path.abspath(__file__), binary])
+                                       os.path.abspath(__file__), *sys.argv[1:]])
     failures = 0
-    for test in (test_window_page_second_launch_and_close, test_start_link_and_scheme_rewritten_on_start):
+    tests = (test_window_page_second_launch_and_close, test_start_link_and_scheme_rewritten_on_start,
+             test_watchdog_starts_recovery_fifteen_seconds_after_setup, test_fatal_start_failures_exit_101)
+    chosen = sys.argv[2:]
+    unknown = set(chosen) - {t.__name__ for t in tests}
+    if unknown:
+        sys.exit(f"unknown tests: {sorted(unknown)}")
+    for test in tests:
+        if chosen and test.__name__ not in chosen:
+            continue
         root = tempfile.mkdtemp(prefix="keph-e2e-")
         started = time.monotonic()
         try:

@@ -2,7 +2,8 @@
 // permission catalogue, the deployment file and the window icon into constants that
 // build_app_context copies into the application context.
 //
-//   gen_context <app.json> <capabilities.json> <permissions.json> <deployment.json> <icon dir root> <out .h>
+//   gen_context <app.json> <capabilities.json> <permissions.json> <deployment.json> <icon dir root>
+//   <out .h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdio>
@@ -100,7 +101,7 @@ std::vector<unsigned char> decode_icon(const std::string& path, int& width, int&
     throw std::runtime_error("cannot decode " + path + ": " + message);
   }
   GdkPixbuf* rgba = gdk_pixbuf_get_has_alpha(pixbuf) ? g_object_ref(pixbuf)
-                                                      : gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
+                                                     : gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
   g_object_unref(pixbuf);
   width = gdk_pixbuf_get_width(rgba);
   height = gdk_pixbuf_get_height(rgba);
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
     const std::string root = argv[5];
 
     std::vector<std::string> connect_hosts = strings(deployment.at("backendHosts"));
-    for (const auto& host : strings(deployment.at("marketplaceHosts"))) connect_hosts.push_back(host);
+    for (const auto& host : strings(deployment.at("marketplaceHosts")))
+      connect_hosts.push_back(host);
     std::string connect_sources;
     for (const auto& host : connect_hosts) {
       connect_sources += (connect_sources.empty() ? "https://" : " https://") + host;
@@ -169,8 +171,8 @@ int main(int argc, char** argv) {
 
     int icon_width = 0;
     int icon_height = 0;
-    const auto icon =
-        decode_icon(root + "/" + app.at("defaultWindowIcon").get<std::string>(), icon_width, icon_height);
+    const auto icon = decode_icon(root + "/" + app.at("defaultWindowIcon").get<std::string>(),
+                                  icon_width, icon_height);
     if (icon.size() != static_cast<std::size_t>(icon_width) * icon_height * 4) {
       throw std::runtime_error("window icon did not decode to RGBA");
     }
@@ -193,15 +195,18 @@ int main(int argc, char** argv) {
     if (app.at("windows").size() != 1) throw std::runtime_error("exactly one window is supported");
     out << "\nstruct WindowConstants {\n  std::string_view label, url, title;\n"
         << "  int width, height, min_width, min_height;\n"
-        << "  bool center, visible, focus, resizable, maximizable, minimizable, closable, decorations,\n"
-        << "      shadow, transparent, maximized, fullscreen, always_on_top, skip_taskbar, drag_drop_enabled;\n};\n"
+        << "  bool center, visible, focus, resizable, maximizable, minimizable, closable, "
+           "decorations,\n"
+        << "      shadow, transparent, maximized, fullscreen, always_on_top, skip_taskbar, "
+           "drag_drop_enabled;\n};\n"
         << "inline constexpr WindowConstants kMainWindow{" << lit(window.at("label")) << ", "
         << lit(window.at("url")) << ", " << lit(window.at("title")) << ", " << window.at("width")
         << ", " << window.at("height") << ", " << window.at("minWidth") << ", "
         << window.at("minHeight");
-    for (const char* flag : {"center", "visible", "focus", "resizable", "maximizable", "minimizable",
-                             "closable", "decorations", "shadow", "transparent", "maximized",
-                             "fullscreen", "alwaysOnTop", "skipTaskbar", "dragDropEnabled"}) {
+    for (const char* flag :
+         {"center", "visible", "focus", "resizable", "maximizable", "minimizable", "closable",
+          "decorations", "shadow", "transparent", "maximized", "fullscreen", "alwaysOnTop",
+          "skipTaskbar", "dragDropEnabled"}) {
       out << ", " << (window.at(flag).get<bool>() ? "true" : "false");
     }
     out << "};\n\n";
@@ -209,8 +214,8 @@ int main(int argc, char** argv) {
     const json& security = app.at("security");
     string_constant(out, "kContentSecurityPolicy", csp);
     string_constant(out, "kStyleNoncePlaceholder", security.at("styleNoncePlaceholder"));
-    out << "inline constexpr bool kAssetProtocol = " << (security.at("assetProtocol").get<bool>() ? "true" : "false")
-        << ";\n\n";
+    out << "inline constexpr bool kAssetProtocol = "
+        << (security.at("assetProtocol").get<bool>() ? "true" : "false") << ";\n\n";
 
     const json& plugins = app.at("plugins");
     list_constant(out, "kDeepLinkSchemes", strings(plugins.at("deepLink").at("desktopSchemes")));
@@ -218,7 +223,8 @@ int main(int argc, char** argv) {
     list_constant(out, "kUpdaterEndpoints",
                   {release_host + plugins.at("updater").at("endpointPath").get<std::string>()});
     string_constant(out, "kUpdaterPublicKey", deployment.at("updaterPublicKey"));
-    string_constant(out, "kUpdaterWindowsInstallMode", plugins.at("updater").at("windowsInstallMode"));
+    string_constant(out, "kUpdaterWindowsInstallMode",
+                    plugins.at("updater").at("windowsInstallMode"));
     string_constant(out, "kReleaseHost", release_host);
     list_constant(out, "kBackendHosts", strings(deployment.at("backendHosts")));
     list_constant(out, "kMarketplaceHosts", strings(deployment.at("marketplaceHosts")));
@@ -233,20 +239,32 @@ int main(int argc, char** argv) {
     list_constant(out, "kCapabilityCommands", {commands.begin(), commands.end()});
     out << "struct ScopeConstant {\n  std::string_view facility, kind, pattern;\n};\n";
     std::vector<std::string> scope_rows;
-    for (const auto& [facility, patterns] : url_scopes) {
-      for (const auto& p : patterns) scope_rows.push_back("{" + lit(facility) + ", \"url\", " + lit(p) + "}");
-    }
-    for (const auto& [facility, patterns] : path_scopes) {
-      for (const auto& p : patterns) scope_rows.push_back("{" + lit(facility) + ", \"path\", " + lit(p) + "}");
-    }
-    out << "inline constexpr std::array<ScopeConstant, " << scope_rows.size() << "> kCapabilityScopes{{\n";
+    const auto add_rows = [&](const std::map<std::string, std::vector<std::string>>& by_facility,
+                              const std::string& kind) {
+      for (const auto& [facility, patterns] : by_facility) {
+        for (const auto& pattern : patterns) {
+          std::string row(1, '{');
+          row.append(lit(facility))
+              .append(", ")
+              .append(lit(kind))
+              .append(", ")
+              .append(lit(pattern));
+          scope_rows.push_back(row.append("}"));
+        }
+      }
+    };
+    add_rows(url_scopes, "url");
+    add_rows(path_scopes, "path");
+    out << "inline constexpr std::array<ScopeConstant, " << scope_rows.size()
+        << "> kCapabilityScopes{{\n";
     for (const auto& row : scope_rows) out << "  " << row << ",\n";
     out << "}};\n\n";
 
     out << "inline constexpr int kDefaultIconWidth = " << icon_width << ";\n"
         << "inline constexpr int kDefaultIconHeight = " << icon_height << ";\n"
         << "inline constexpr std::array<std::uint8_t, " << icon.size() << "> kDefaultIconRgba{";
-    for (std::size_t i = 0; i < icon.size(); ++i) out << (i % 24 == 0 ? "\n  " : "") << int(icon[i]) << ",";
+    for (std::size_t i = 0; i < icon.size(); ++i)
+      out << (i % 24 == 0 ? "\n  " : "") << int(icon[i]) << ",";
     out << "\n};\n\n}  // namespace keph::generated\n";
 
     const std::string text = out.str();

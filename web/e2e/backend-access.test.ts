@@ -2,9 +2,9 @@
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 
-import { setUpHarnessSession } from './support/harnessSession';
+import { setUpBackendAccessSession } from './backend-access/session';
 
-const session = setUpHarnessSession();
+const session = setUpBackendAccessSession();
 let page: Page;
 
 beforeEach(async () => {
@@ -12,7 +12,7 @@ beforeEach(async () => {
   page = await session.openPage();
   // The sinks record what reaches them, in order; the providers stand for the session store.
   await page.evaluate(() => {
-    const { http, api } = (window as never as { __harness: typeof import('./harness/exposed') }).__harness;
+    const { http, api } = (window as never as { __harness: typeof import('./backend-access/exposed') }).__harness;
     const log: string[] = [];
     Object.assign(window, { __sinkLog: log });
     http.setAuthExpiredNotifier(({ error }) => log.push(`session:${error.errorCode}`));
@@ -23,7 +23,7 @@ beforeEach(async () => {
   });
 });
 
-type Harness = typeof import('./harness/exposed');
+type Harness = typeof import('./backend-access/exposed');
 interface Outcome {
   value?: unknown;
   error?: Record<string, unknown>;

@@ -21,8 +21,10 @@ let web: WebUiServer;
 let browser: StartedBrowser;
 let page: Page;
 
+// No default source address (an invalid setting counts as none): without a session the page
+// stays on its sign-in card instead of leaving for the source console.
 function preset(path: string, extra: Record<string, string> = {}) {
-  return { VITE_APP_SHELL: 'web', VITE_REMOTE_CONFIG_URL: `${backend.url}${path}`, ...extra };
+  return { VITE_APP_SHELL: 'web', VITE_REMOTE_CONFIG_URL: `${backend.url}${path}`, VITE_DEFAULT_SOURCE_URL: 'none', ...extra };
 }
 
 function remoteDocument(title: string, extra: Record<string, string> = {}) {

@@ -1,27 +1,22 @@
+import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
-
-import { DIST_DIR, KIT_DIST_DIR, WEB_DIR } from './harness/paths';
+import { DIST_DIR, WEB_DIR } from './harness/paths';
 
 // Browser tests run against built files: the application (normally built by the test
 // command just before) and the kit review page, a separate entry that is never shipped.
-export default async function setup(): Promise<void> {
-  if (!existsSync(path.join(DIST_DIR, 'index.html'))) {
-    await build({ root: WEB_DIR, logLevel: 'warn' });
-  }
-  await build({
-    configFile: false,
-    root: WEB_DIR,
-    logLevel: 'warn',
-    plugins: [react()],
-    build: {
-      outDir: KIT_DIST_DIR,
-      emptyOutDir: true,
-      assetsInlineLimit: 0,
-      rollupOptions: { input: path.join(WEB_DIR, 'e2e/kit/kit.html') },
-    },
+// Builds run as their own processes so they are production builds whatever this runner sets.
+function viteBuild(args: string[]): void {
+  execFileSync(process.execPath, [path.join(WEB_DIR, 'node_modules/vite/bin/vite.js'), 'build', '--logLevel', 'warn', ...args], {
+    cwd: WEB_DIR,
+    env: { ...process.env, NODE_ENV: 'production' },
+    stdio: 'inherit',
   });
+}
+
+export default function setup(): void {
+  if (!existsSync(path.join(DIST_DIR, 'index.html'))) viteBuild([]);
+  viteBuild(['--config', 'e2e/kit/vite.config.ts']);
+  viteBuild(['--config', 'e2e/backend-access/vite.config.ts']);
 }

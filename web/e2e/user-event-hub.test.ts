@@ -3,16 +3,16 @@
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { setUpHarnessSession } from './support/harnessSession';
+import { setUpBackendAccessSession } from './backend-access/session';
 
-type Harness = typeof import('./harness/exposed');
+type Harness = typeof import('./backend-access/exposed');
 interface StreamState {
   open: number;
   total: number;
   connections: Array<{ workspace: string | null; body: string; closedAt: number | null }>;
 }
 
-const session = setUpHarnessSession();
+const session = setUpBackendAccessSession();
 let page: Page;
 
 beforeEach(async () => {

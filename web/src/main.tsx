@@ -1,3 +1,4 @@
+import './http/schemaPolicy';
 import './theme/base.css';
 import './boot/startupFailure.css';
 

@@ -1,7 +1,6 @@
 #pragma once
 // Entry points of desktop recovery: the one gate (begin_desktop_recovery), the start-up
-// watchdog, the recovery task and its prompt text.
-#include <string>
+// watchdog and the recovery task as the application starts it.
 #include <string_view>
 
 #include "shell/app_handle.h"
@@ -15,14 +14,9 @@ bool begin_desktop_recovery(shell::AppHandle app);
 // Body of the watchdog thread: 15 s after setup, try to begin recovery.
 void run_startup_watchdog(shell::AppHandle app);
 
+// Runs on the shell's runtime: the recovery flow with this application's updater, dialog
+// and restart.
 void run_desktop_recovery(shell::AppHandle app);
-
-struct RecoveryPrompt {
-  std::string message;
-  std::string title;
-};
-// Chinese when the first set of LC_ALL, LC_MESSAGES, LANG starts with "zh", else English.
-RecoveryPrompt recovery_prompt_text(std::string_view version);
 
 // One line on standard error: "[desktop-recovery] " + message.
 void log_recovery(std::string_view message);

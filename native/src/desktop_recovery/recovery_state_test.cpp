@@ -18,13 +18,16 @@ struct PhaseCase {
   RecoveryPhase to;
   bool answer;
 };
+void PrintTo(const PhaseCase& c, std::ostream* out) {
+  *out << "from " << int(c.from) << (c.trigger == Trigger::Ready ? " ready" : " recovery");
+}
 
 class PhaseTable : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(PhaseTable, MovesOnceAndAnswers) {
   DesktopRecoveryState state(GetParam().from);
-  const bool answer = GetParam().trigger == Trigger::Ready ? mark_frontend_ready(state)
-                                                           : claim_recovery(state);
+  const bool answer =
+      GetParam().trigger == Trigger::Ready ? mark_frontend_ready(state) : claim_recovery(state);
   EXPECT_EQ(answer, GetParam().answer);
   EXPECT_EQ(state.phase(), GetParam().to);
 }
@@ -35,8 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{RecoveryPhase::Waiting, Trigger::Ready, RecoveryPhase::FrontendReady, true},
         PhaseCase{RecoveryPhase::Waiting, Trigger::Recovery, RecoveryPhase::RecoveryStarted, true},
         PhaseCase{RecoveryPhase::FrontendReady, Trigger::Ready, RecoveryPhase::FrontendReady, true},
-        PhaseCase{RecoveryPhase::FrontendReady, Trigger::Recovery, RecoveryPhase::FrontendReady, false},
-        PhaseCase{RecoveryPhase::RecoveryStarted, Trigger::Ready, RecoveryPhase::RecoveryStarted, false},
+        PhaseCase{RecoveryPhase::FrontendReady, Trigger::Recovery, RecoveryPhase::FrontendReady,
+                  false},
+        PhaseCase{RecoveryPhase::RecoveryStarted, Trigger::Ready, RecoveryPhase::RecoveryStarted,
+                  false},
         PhaseCase{RecoveryPhase::RecoveryStarted, Trigger::Recovery, RecoveryPhase::RecoveryStarted,
                   false}));
 
@@ -48,7 +53,8 @@ TEST(RecoveryState, StartsWaitingAndIsOneByte) {
 
 TEST(RecoveryState, PoisonedLockAnswersFalseToEverything) {
   DesktopRecoveryState state;
-  const auto result = state.with_phase([](RecoveryPhase&) -> int { throw std::runtime_error("holder died"); });
+  const auto result =
+      state.with_phase([](RecoveryPhase&) -> int { throw std::runtime_error("holder died"); });
   EXPECT_FALSE(result);
   EXPECT_FALSE(mark_frontend_ready(state));
   EXPECT_FALSE(claim_recovery(state));

@@ -17,16 +17,17 @@ class OwnCommands : public ::testing::Test {
   void SetUp() override {
     shell::ManagedState state;
     state.manage<DesktopRecoveryState>(RecoveryPhase::Waiting);
-    app_ = std::make_shared<shell::App>(shell::AppContext{}, std::move(state),
-                                        std::make_unique<shell::testing::FakePlatform>(),
-                                        invoke_app_command, shell::CommandObserver{},
-                                        std::vector<std::string>{});
+    app_ = std::make_shared<shell::App>(
+        shell::AppContext{}, std::move(state), std::make_unique<shell::testing::FakePlatform>(),
+        invoke_app_command, shell::CommandObserver{}, std::vector<std::string>{});
   }
 
-  nlohmann::json call(const std::string& name, const nlohmann::json& args = nlohmann::json::object()) {
+  nlohmann::json call(const std::string& name,
+                      const nlohmann::json& args = nlohmann::json::object()) {
     std::string answer;
     const nlohmann::json message{{"id", ++id_}, {"name", name}, {"args", args}};
-    app_->on_message("main", true, message.dump(), [&](std::string text) { answer = std::move(text); });
+    app_->on_message("main", true, message.dump(),
+                     [&](std::string text) { answer = std::move(text); });
     return nlohmann::json::parse(answer);
   }
 
@@ -44,8 +45,10 @@ TEST_F(OwnCommands, ReadyTwiceAnswersTrueBothTimes) {
 
 TEST_F(OwnCommands, FailureReportLogsEveryTimeAndStartsRecoveryOnce) {
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(call("report_frontend_startup_failed", {{"message", "boot: ä failed"}})["result"], true);
-  EXPECT_EQ(call("report_frontend_startup_failed", {{"message", "boot: ä failed"}})["result"], false);
+  EXPECT_EQ(call("report_frontend_startup_failed", {{"message", "boot: ä failed"}})["result"],
+            true);
+  EXPECT_EQ(call("report_frontend_startup_failed", {{"message", "boot: ä failed"}})["result"],
+            false);
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::string line = "[desktop-recovery] frontend startup failed: boot: ä failed\n";
   EXPECT_NE(err.find(line), std::string::npos) << err;

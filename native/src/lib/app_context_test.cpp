@@ -14,7 +14,9 @@ const shell::AppContext& context() {
   return built;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST(AppContext, ProductIdentity) {
   EXPECT_EQ(context().product_name, "Keph Agent Ridor");
@@ -37,7 +39,8 @@ TEST(AppContext, TheOneMainWindow) {
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.url, "index.html");
   EXPECT_EQ(w.title, "Keph Agent Ridor");
-  EXPECT_EQ(std::tie(w.width, w.height, w.min_width, w.min_height), std::make_tuple(1280, 800, 1024, 720));
+  EXPECT_EQ(std::tie(w.width, w.height, w.min_width, w.min_height),
+            std::make_tuple(1280, 800, 1024, 720));
   EXPECT_FALSE(w.center);
   EXPECT_TRUE(w.visible && w.focus && w.resizable && w.maximizable && w.minimizable && w.closable &&
               w.decorations && w.shadow && w.drag_drop_enabled);
@@ -49,13 +52,18 @@ TEST(AppContext, TheOneMainWindow) {
 
 TEST(AppContext, PolicyListsEveryDeploymentHostOnce) {
   const std::string& csp = context().security.csp;
-  EXPECT_TRUE(csp.starts_with("default-src 'self'; connect-src ipc: http://ipc.localhost https://"));
-  EXPECT_TRUE(contains(csp, "; img-src 'self' asset: http://asset.localhost data: blob: https:; "
-                            "font-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'self'"));
+  EXPECT_TRUE(
+      csp.starts_with("default-src 'self'; connect-src ipc: http://ipc.localhost https://"));
+  EXPECT_TRUE(
+      contains(csp,
+               "; img-src 'self' asset: http://asset.localhost data: blob: https:; "
+               "font-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'self'"));
   EXPECT_TRUE(csp.ends_with("script-src 'self'"));
   const auto& deployment = context().deployment;
-  for (const auto& host : deployment.backend_hosts) EXPECT_TRUE(contains(csp, " https://" + host)) << host;
-  for (const auto& host : deployment.marketplace_hosts) EXPECT_TRUE(contains(csp, " https://" + host)) << host;
+  for (const auto& host : deployment.backend_hosts)
+    EXPECT_TRUE(contains(csp, " https://" + host)) << host;
+  for (const auto& host : deployment.marketplace_hosts)
+    EXPECT_TRUE(contains(csp, " https://" + host)) << host;
   EXPECT_EQ(context().security.style_nonce_placeholder, "__KEPH_STYLE_NONCE__");
   EXPECT_FALSE(context().security.asset_protocol);
 }
@@ -76,11 +84,23 @@ TEST(AppContext, ScriptHashesCoverEveryScriptOfTheTableAndTheHostPage) {
   EXPECT_TRUE(context().assets.contains("/runtime-config.js"));
 }
 
+TEST(AppContext, EveryEmbeddedFileIsFoundThroughThePerfectHash) {
+  std::size_t entries = 0;
+  context().assets.for_each([&](const shell::AssetEntry& entry) {
+    ++entries;
+    EXPECT_EQ(context().assets.find(std::string_view(entry.key, entry.key_size)), &entry);
+    EXPECT_EQ(std::string_view(entry.key, 1), "/");
+    EXPECT_TRUE(context().assets.read(std::string_view(entry.key, entry.key_size)).has_value());
+  });
+  EXPECT_EQ(entries, context().assets.size());
+}
+
 TEST(AppContext, PluginSettings) {
   EXPECT_EQ(context().deep_link_schemes, std::vector<std::string>{"vorn"});
   ASSERT_EQ(context().updater.endpoints.size(), 1u);
-  EXPECT_EQ(context().updater.endpoints[0],
-            context().deployment.release_host + "/vorn-app/desktop/keph/stable/windows/latest.json");
+  EXPECT_EQ(
+      context().updater.endpoints[0],
+      context().deployment.release_host + "/vorn-app/desktop/keph/stable/windows/latest.json");
   EXPECT_TRUE(context().updater.endpoints[0].starts_with("https://"));
   EXPECT_EQ(context().updater.public_key.size(), 152u);
   EXPECT_EQ(context().updater.windows_install_mode, "passive");
@@ -88,10 +108,10 @@ TEST(AppContext, PluginSettings) {
 
 TEST(AppContext, CapabilityOfTheMainWindow) {
   const auto& capability = context().capability;
-  for (const char* command : {"app.version", "event.listen", "event.emit", "deep_link.get_current",
-                              "http.fetch", "http.fetch_read_body", "opener.open_url", "dialog.save",
-                              "fs.write_file", "fs.open", "fs.write", "process.restart",
-                              "updater.check", "updater.download_and_install"}) {
+  for (const char* command :
+       {"app.version", "event.listen", "event.emit", "deep_link.get_current", "http.fetch",
+        "http.fetch_read_body", "opener.open_url", "dialog.save", "fs.write_file", "fs.open",
+        "fs.write", "process.restart", "updater.check", "updater.download_and_install"}) {
     ASSERT_TRUE(capability.commands.contains(command)) << command;
     EXPECT_EQ(capability.commands.at(command).windows, std::vector<std::string>{"main"});
     EXPECT_TRUE(capability.commands.at(command).local_content_only);
@@ -107,7 +127,8 @@ TEST(AppContext, CapabilityOfTheMainWindow) {
   const auto& d = context().deployment;
   EXPECT_EQ(http.urls.size(), d.backend_hosts.size() + d.marketplace_hosts.size());
   for (const auto& host : d.backend_hosts) {
-    EXPECT_NE(std::find(http.urls.begin(), http.urls.end(), "https://" + host + "/**"), http.urls.end());
+    EXPECT_NE(std::find(http.urls.begin(), http.urls.end(), "https://" + host + "/**"),
+              http.urls.end());
   }
 }
 

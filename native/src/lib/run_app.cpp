@@ -48,7 +48,8 @@ shell::AppContext build_context_on_own_thread() {
   const int failed = pthread_create(&thread, &attributes, build_context_thread, &job);
   pthread_attr_destroy(&attributes);
   if (failed != 0) {
-    shell::fatal_exit(std::string("unable to create thread with 8MiB stack: ") + std::strerror(failed));
+    shell::fatal_exit(std::string("unable to create thread with 8MiB stack: ") +
+                      std::strerror(failed));
   }
   pthread_setname_np(thread, "app-context");
   pthread_join(thread, nullptr);

@@ -11,10 +11,17 @@ constexpr const char* kProbeScript = R"JS(
 (() => {
   const ipc = window.__KEPH_IPC__;
   if (!ipc) return;
+  let expectedViolations = 0;
   const report = (event, payload) => { ipc.emit('keph-test://observed', { event, payload }).catch(() => {}); };
   ipc.listen('deep-link://new-url', (payload) => report('deep-link://new-url', payload));
-  document.addEventListener('securitypolicyviolation', (e) =>
-    report('csp-violation', { directive: e.violatedDirective, blocked: e.blockedURI }));
+  document.addEventListener('securitypolicyviolation', (e) => {
+    // The probe's own deliberate breaches below are reported by the probe itself.
+    if (expectedViolations > 0 && (e.blockedURI === 'inline' || e.blockedURI === 'eval')) {
+      expectedViolations -= 1;
+      return;
+    }
+    report('csp-violation', { directive: e.violatedDirective, blocked: e.blockedURI, sample: e.sample });
+  });
   window.addEventListener('load', () => {
     report('load', {
       origin: location.origin, secure: window.isSecureContext,
@@ -27,7 +34,21 @@ constexpr const char* kProbeScript = R"JS(
     const hostile = [12345, 'not json', '{"id":1}', '{"id":2,"name":"http.fetch","args":[]}',
       '{"id":3,"name":"\ud800"}', JSON.stringify({ id: 4, name: 'x', args: { big: 'x'.repeat(9 << 20) } })];
     Promise.all(hostile.map((m) => raw.postMessage(m).then((r) => r, (e) => 'rejected: ' + e.message)))
-      .then((answers) => report('hostile', answers.map((a) => (a.length > 200 ? a.slice(0, 200) : a))));
+      .then((answers) => report('hostile', answers.map((a) => (a.length > 200 ? a.slice(0, 200) : a))))
+      .then(() => {
+        // The served policy must hold: no inline script without its hash, no eval.
+        const inline = document.createElement('script');
+        inline.textContent = 'window.__kephProbeInline = true;';
+        expectedViolations += 2;
+        document.head.appendChild(inline);
+        let evalBlocked = false;
+        try { eval('1'); } catch { evalBlocked = true; }
+        report('policy', { inlineScriptBlocked: window.__kephProbeInline !== true, evalBlocked });
+        // Leaving the embedded UI is refused; window.open goes to the opener (or is refused).
+        window.open('mailto:probe@example.invalid', '_blank');
+        location.assign('https://example.org/away');
+        setTimeout(() => report('still-here', location.href), 700);
+      });
   });
 })();
 )JS";
@@ -38,7 +59,8 @@ bool flag(const char* name) {
 }
 
 void print_line(const nlohmann::json& line) {
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -48,12 +70,26 @@ void print_line(const nlohmann::json& line) {
 void install_test_hooks(shell::Builder& builder) {
   if (!flag("KEPH_TEST_EVENTS")) return;
   const bool exit_after_ready = flag("KEPH_TEST_EXIT_AFTER_READY");
-  builder.page_script(kProbeScript);
+  if (!flag("KEPH_TEST_NO_PROBE")) builder.page_script(kProbeScript);
+  if (flag("KEPH_TEST_IGNORE_READY")) {
+    // Plays a page that never starts: its ready report does not reach the recovery state.
+    builder.wrap_invoke_handler([](shell::OwnCommandHandler inner) -> shell::OwnCommandHandler {
+      return [inner](const shell::OwnCommand& call, const shell::CommandReply& reply) {
+        if (call.name != "report_frontend_ready") return inner(call, reply);
+        reply.resolve(false);
+        return true;
+      };
+    });
+  }
   builder.observe_commands([exit_after_ready](std::string_view window, std::string_view name,
                                               const nlohmann::json& args, bool ok,
                                               const nlohmann::json& value) {
-    print_line({{"type", "command"}, {"window", window}, {"name", name}, {"args", args},
-                {"ok", ok}, {"value", value}});
+    print_line({{"type", "command"},
+                {"window", window},
+                {"name", name},
+                {"args", args},
+                {"ok", ok},
+                {"value", value}});
     if (name == "report_frontend_ready" && ok) {
       print_line({{"type", "page-ready"}, {"value", value}});
       if (exit_after_ready) {

@@ -60,15 +60,16 @@ void App::create_windows() {
 void App::emit(std::string_view target_window, std::string_view event,
                const nlohmann::json& payload) {
   auto self = shared_from_this();
-  platform_->dispatch([self, target = std::string(target_window), event = std::string(event),
-                       text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                       payload] {
-    for (const auto& window : self->events_.windows_listening(event)) {
-      if (target.empty() || window == target) self->platform_->deliver_event(window, event, text);
-    }
-    if (!target.empty()) return;
-    for (const auto& listener : self->events_.native_listeners(event)) listener(payload);
-  });
+  platform_->dispatch(
+      [self, target = std::string(target_window), event = std::string(event),
+       text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), payload] {
+        for (const auto& window : self->events_.windows_listening(event)) {
+          if (target.empty() || window == target)
+            self->platform_->deliver_event(window, event, text);
+        }
+        if (!target.empty()) return;
+        for (const auto& listener : self->events_.native_listeners(event)) listener(payload);
+      });
 }
 
 void App::request_exit(int code) {

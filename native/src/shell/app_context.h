@@ -38,9 +38,9 @@ struct WindowConfig {
 };
 
 struct SecurityConfig {
-  std::string csp;                       // the configured policy, before per-response additions
-  std::string style_nonce_placeholder;  // token in page text replaced by a fresh nonce
-  std::vector<std::string> script_hashes;                          // 'sha256-…' of every script file
+  std::string csp;                         // the configured policy, before per-response additions
+  std::string style_nonce_placeholder;     // token in page text replaced by a fresh nonce
+  std::vector<std::string> script_hashes;  // 'sha256-…' of every script file
   std::map<std::string, std::vector<std::string>> inline_hashes;  // page key → its inline scripts
   bool asset_protocol = false;
 };

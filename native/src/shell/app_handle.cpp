@@ -32,7 +32,9 @@ std::uint64_t AppHandle::listen(std::string event,
 
 void AppHandle::unlisten(std::uint64_t id) const { app_->events().unlisten_native(id); }
 
-void AppHandle::dispatch(std::function<void()> job) const { app_->platform().dispatch(std::move(job)); }
+void AppHandle::dispatch(std::function<void()> job) const {
+  app_->platform().dispatch(std::move(job));
+}
 
 TaskRuntime& AppHandle::runtime() const { return app_->runtime(); }
 

@@ -30,10 +30,12 @@ class AppHandle {
 
   // Events to every window that listens, and to native listeners. Any thread.
   void emit(std::string_view event, const nlohmann::json& payload) const;
-  void emit_to(std::string_view window, std::string_view event, const nlohmann::json& payload) const;
+  void emit_to(std::string_view window, std::string_view event,
+               const nlohmann::json& payload) const;
   // Whether the page in that window wants the event delivered (its bridge has listeners).
   void set_page_listener(std::string_view window, std::string_view event, bool listening) const;
-  std::uint64_t listen(std::string event, std::function<void(const nlohmann::json&)> listener) const;
+  std::uint64_t listen(std::string event,
+                       std::function<void(const nlohmann::json&)> listener) const;
   void unlisten(std::uint64_t id) const;
 
   // Runs the job on the main thread. Any thread.

@@ -38,7 +38,8 @@ constexpr AssetSlotIndex asset_hash_parts(std::uint64_t h, std::uint32_t buckets
 constexpr std::uint32_t asset_slot(const AssetSlotIndex& parts, std::uint32_t d1, std::uint32_t d2,
                                    std::uint32_t slots) noexcept {
   return static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(parts.f2) + static_cast<std::uint64_t>(d1) * parts.f1 + d2) % slots);
+      (static_cast<std::uint64_t>(parts.f2) + static_cast<std::uint64_t>(d1) * parts.f1 + d2) %
+      slots);
 }
 
 }  // namespace keph::shell

@@ -23,7 +23,8 @@ bool is_suspicious(std::string_view name) {
   std::size_t start = 0;
   while (start <= name.size()) {
     const auto end = name.find('/', start);
-    const auto segment = name.substr(start, end == std::string_view::npos ? name.npos : end - start);
+    const auto segment =
+        name.substr(start, end == std::string_view::npos ? name.npos : end - start);
     if (segment == "..") return true;
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -61,7 +62,8 @@ std::string resolve_asset_key(const AssetTable& table, std::string_view request_
   std::string_view name = *decoded;
   while (name.starts_with('/')) name.remove_prefix(1);
   if (name.empty()) return fallback();
-  const std::string key = "/" + std::string(name);
+  std::string key(1, '/');
+  key.append(name);
   if (table.contains(key)) return key;
   if (const std::string html = key + ".html"; table.contains(html)) return html;
   std::string dir = key;

@@ -26,9 +26,8 @@ std::optional<std::string> AssetTable::read(std::string_view key) const {
 std::optional<std::string> decode_asset(const AssetEntry& entry, const unsigned char* blob) {
   std::string out(entry.raw_size, '\0');
   std::size_t decoded = out.size();
-  const auto result = BrotliDecoderDecompress(
-      entry.compressed_size, blob + entry.offset, &decoded,
-      reinterpret_cast<std::uint8_t*>(out.data()));
+  const auto result = BrotliDecoderDecompress(entry.compressed_size, blob + entry.offset, &decoded,
+                                              reinterpret_cast<std::uint8_t*>(out.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded != out.size()) return std::nullopt;
   return out;
 }

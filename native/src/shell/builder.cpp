@@ -25,15 +25,21 @@ Builder& Builder::observe_commands(CommandObserver observer) {
   return *this;
 }
 
+Builder& Builder::wrap_invoke_handler(
+    const std::function<OwnCommandHandler(OwnCommandHandler)>& wrap) {
+  handler_ = wrap(std::move(handler_));
+  return *this;
+}
+
 Builder& Builder::page_script(std::string script) {
   page_scripts_.push_back(std::move(script));
   return *this;
 }
 
 int Builder::run(AppContext context, std::unique_ptr<PlatformBackend> platform) {
-  auto app = std::make_shared<App>(std::move(context), std::move(state_), std::move(platform),
-                                   std::move(handler_), std::move(observer_),
-                                   std::move(page_scripts_));
+  auto app =
+      std::make_shared<App>(std::move(context), std::move(state_), std::move(platform),
+                            std::move(handler_), std::move(observer_), std::move(page_scripts_));
   app->add_facility(make_app_info_facility());
   app->add_facility(make_event_facility());
   for (auto& facility : facilities_) app->add_facility(std::move(facility));

@@ -22,6 +22,7 @@ class Builder {
   Builder& setup(SetupStep step);
   // Test builds only: observe commands, add a script to every page.
   Builder& observe_commands(CommandObserver observer);
+  Builder& wrap_invoke_handler(const std::function<OwnCommandHandler(OwnCommandHandler)>& wrap);
   Builder& page_script(std::string script);
 
   // Returns the exit code: 0 when the window closed or a second launch handed over.

@@ -32,6 +32,9 @@ struct DecisionCase {
   bool allowed;
   const char* error_part;
 };
+void PrintTo(const DecisionCase& c, std::ostream* out) {
+  *out << c.command << " from " << c.window << (c.local ? " local" : " remote");
+}
 
 class CapabilityDecisions : public ::testing::TestWithParam<DecisionCase> {};
 
@@ -71,6 +74,7 @@ struct UrlCase {
   const char* url;
   bool allowed;
 };
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << c.facility << " " << c.url; }
 
 class UrlScopes : public ::testing::TestWithParam<UrlCase> {};
 
@@ -82,29 +86,29 @@ TEST_P(UrlScopes, Table) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UrlScopes,
-    ::testing::Values(
-        UrlCase{"http", "https://agents-test.keph.com/api/v1/current", true},
-        UrlCase{"http", "https://AGENTS-TEST.keph.com/api", true},
-        UrlCase{"http", "https://console.keph.com/api/v1/x?y=1", true},
-        UrlCase{"http", "https://a.b.keph.com/", true},
-        UrlCase{"http", "https://127.0.0.1:47831/api", true},
-        UrlCase{"http", "https://keph.com/api", false},            // the wildcard needs a label
-        UrlCase{"http", "https://evilkeph.com/api", false},
-        UrlCase{"http", "https://keph.com.evil.com/api", false},
-        UrlCase{"http", "https://evil.com/x.keph.com/", false},
-        UrlCase{"http", "https://agents-test.keph.com@evil.com/", false},
-        UrlCase{"http", "https://evil.com\\@agents-test.keph.com/", false},
-        UrlCase{"http", "http://agents-test.keph.com/api", false},  // scheme differs
-        UrlCase{"http", "https://agents-test.keph.com:8443/api", false},
-        UrlCase{"http", "https://127.0.0.1:47832/api", false},
-        UrlCase{"http", "https://127.0.0.1/api", false},
-        UrlCase{"http", "https://agents-test.keph.com /api", false},
-        UrlCase{"http", "not a url", false}, UrlCase{"http", "", false},
-        UrlCase{"opener", "https://example.org/page", true},
-        UrlCase{"opener", "mailto:someone@example.org", true},
-        UrlCase{"opener", "tel:+123", true}, UrlCase{"opener", "file:///etc/passwd", false},
-        UrlCase{"opener", "javascript:alert(1)", false},
-        UrlCase{"opener", "vorn://auth/callback", false}));
+    ::testing::Values(UrlCase{"http", "https://agents-test.keph.com/api/v1/current", true},
+                      UrlCase{"http", "https://AGENTS-TEST.keph.com/api", true},
+                      UrlCase{"http", "https://console.keph.com/api/v1/x?y=1", true},
+                      UrlCase{"http", "https://a.b.keph.com/", true},
+                      UrlCase{"http", "https://127.0.0.1:47831/api", true},
+                      UrlCase{"http", "https://keph.com/api", false},  // the wildcard needs a label
+                      UrlCase{"http", "https://evilkeph.com/api", false},
+                      UrlCase{"http", "https://keph.com.evil.com/api", false},
+                      UrlCase{"http", "https://evil.com/x.keph.com/", false},
+                      UrlCase{"http", "https://agents-test.keph.com@evil.com/", false},
+                      UrlCase{"http", "https://evil.com\\@agents-test.keph.com/", false},
+                      UrlCase{"http", "http://agents-test.keph.com/api", false},  // scheme differs
+                      UrlCase{"http", "https://agents-test.keph.com:8443/api", false},
+                      UrlCase{"http", "https://127.0.0.1:47832/api", false},
+                      UrlCase{"http", "https://127.0.0.1/api", false},
+                      UrlCase{"http", "https://agents-test.keph.com /api", false},
+                      UrlCase{"http", "not a url", false}, UrlCase{"http", "", false},
+                      UrlCase{"opener", "https://example.org/page", true},
+                      UrlCase{"opener", "mailto:someone@example.org", true},
+                      UrlCase{"opener", "tel:+123", true},
+                      UrlCase{"opener", "file:///etc/passwd", false},
+                      UrlCase{"opener", "javascript:alert(1)", false},
+                      UrlCase{"opener", "vorn://auth/callback", false}));
 
 class PathScope : public ::testing::Test {
  protected:
@@ -118,7 +122,9 @@ class PathScope : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  bool allows(const fs::path& path) const { return table().scopes.at("fs").allows_path(path, variables_); }
+  bool allows(const fs::path& path) const {
+    return table().scopes.at("fs").allows_path(path, variables_);
+  }
 
   fs::path root_;
   PathVariables variables_;
@@ -132,7 +138,7 @@ TEST_F(PathScope, FilesAtAnyDepthBelowAnAllowedFolder) {
 
 TEST_F(PathScope, RefusesEverythingElse) {
   EXPECT_FALSE(allows(root_ / "home/notes.txt"));
-  EXPECT_FALSE(allows(root_ / "Downloads"));                   // the folder itself
+  EXPECT_FALSE(allows(root_ / "Downloads"));                    // the folder itself
   EXPECT_FALSE(allows(root_ / "Downloads/../home/notes.txt"));  // dot-dot out of the folder
   EXPECT_FALSE(allows(root_ / "Downloads/escape/notes.txt"));   // a link out of the folder
   EXPECT_FALSE(allows("Downloads/report.csv"));                 // relative

@@ -39,8 +39,8 @@ std::string extend_policy(std::string_view policy, const std::vector<std::string
   std::size_t start = 0;
   while (start <= policy.size()) {
     const auto end = policy.find(';', start);
-    const std::string_view part =
-        trim(policy.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    const std::string_view part = trim(
+        policy.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     if (!part.empty()) {
       std::string directive(part);
       const std::string_view name = part.substr(0, part.find(' '));

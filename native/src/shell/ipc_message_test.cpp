@@ -10,6 +10,7 @@ struct HostileCase {
   const char* error;
   bool id_known;
 };
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.error; }
 
 class HostileMessages : public ::testing::TestWithParam<HostileCase> {};
 
@@ -37,16 +38,21 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{R"({"id":3})", "message has no command name", true},
         HostileCase{R"({"id":3,"name":""})", "message has no command name", true},
         HostileCase{R"({"id":3,"name":42})", "message has no command name", true},
-        HostileCase{R"({"id":3,"name":")" + std::string(300, 'a') + R"("})", "command name too long", true},
-        HostileCase{R"({"id":3,"name":"app.version","args":[1]})", "command arguments must be an object", true},
-        HostileCase{R"({"id":3,"name":"app.version","args":"x"})", "command arguments must be an object", true},
+        HostileCase{R"({"id":3,"name":")" + std::string(300, 'a') + R"("})",
+                    "command name too long", true},
+        HostileCase{R"({"id":3,"name":"app.version","args":[1]})",
+                    "command arguments must be an object", true},
+        HostileCase{R"({"id":3,"name":"app.version","args":"x"})",
+                    "command arguments must be an object", true},
         HostileCase{"{\"id\":3,\"name\":\"a\xff\"}", "message is not valid UTF-8", false},
         HostileCase{"{\"id\":3,\"name\":\"\xed\xa0\x80\"}", "message is not valid UTF-8", false},
-        HostileCase{R"({"id":3,"name":"x","args":{"a":")" + std::string(kMaxMessageBytes, 'a') + R"("}})",
-                    "message too large", false}));
+        HostileCase{
+            R"({"id":3,"name":"x","args":{"a":")" + std::string(kMaxMessageBytes, 'a') + R"("}})",
+            "message too large", false}));
 
 TEST(IpcMessage, AcceptsAWellFormedCall) {
-  const IpcParse parsed = parse_ipc_message(R"({"id":12,"name":"http.fetch","args":{"url":"https://x/"}})");
+  const IpcParse parsed =
+      parse_ipc_message(R"({"id":12,"name":"http.fetch","args":{"url":"https://x/"}})");
   ASSERT_TRUE(parsed.request);
   EXPECT_EQ(parsed.request->id, 12);
   EXPECT_EQ(parsed.request->name, "http.fetch");

@@ -38,9 +38,9 @@ class Router : public ::testing::Test {
     context.product_name = "Keph Agent Ridor";
     context.version = "0.1.84";
     context.identifier = "com.hollin.keph-team";
-    for (const char* command : {"app.version", "app.name", "event.listen", "event.unlisten",
-                                "event.emit", "event.emit_to", "http.fetch", "dialog.save",
-                                "process.restart", "opener.open_url"}) {
+    for (const char* command :
+         {"app.version", "app.name", "event.listen", "event.unlisten", "event.emit",
+          "event.emit_to", "http.fetch", "dialog.save", "process.restart", "opener.open_url"}) {
       context.capability.commands[command] = {{"main"}, true};
     }
     context.capability.scopes["http"].urls = {"https://*.keph.com/**"};
@@ -92,6 +92,7 @@ struct Refusal {
   bool local;
   const char* error_part;
 };
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.error_part; }
 
 class RouterRefusals : public Router, public ::testing::WithParamInterface<Refusal> {};
 
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "facility opener is not available"},
         Refusal{R"({"id":1,"name":"dialog.save"})", "main", true, "boom"},
         Refusal{R"({"id":1,"name":"process.restart"})", "main", true, "without an answer"},
-        Refusal{R"({"id":1,"name":"event.listen","args":{}})", "main", true, "invalid args `event`"},
+        Refusal{R"({"id":1,"name":"event.listen","args":{}})", "main", true,
+                "invalid args `event`"},
         Refusal{R"({"id":1,"name":"event.listen","args":{"event":"a b"}})", "main", true,
                 "invalid event name"},
         Refusal{"\xff\xfe", "main", true, "UTF-8"}, Refusal{"{}", "main", true, "no id"}));
@@ -155,6 +157,31 @@ TEST_F(Router, NavigationStaysOnTheAssetOrigin) {
   EXPECT_EQ(verdict("file:///etc/passwd", false, true), NavigationVerdict::Refuse);
   EXPECT_EQ(verdict("javascript:alert(1)", true, true), NavigationVerdict::Refuse);
   EXPECT_EQ(verdict("keph://app/index.html", true, true), NavigationVerdict::Refuse);
+}
+
+}  // namespace
+}  // namespace keph::shell
+
+namespace keph::shell {
+namespace {
+
+TEST(ManagedStateDeathTest, RegisteringATypeTwiceEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        ManagedState state;
+        state.manage<int>(1);
+        state.manage<int>(2);
+      },
+      ::testing::ExitedWithCode(101), "already managed");
+}
+
+TEST(ManagedState, KeepsOneInstancePerType) {
+  ManagedState state;
+  state.manage<int>(7);
+  state.manage<std::string>("x");
+  EXPECT_EQ(*state.try_get<int>(), 7);
+  EXPECT_EQ(*state.try_get<std::string>(), "x");
+  EXPECT_EQ(state.try_get<double>(), nullptr);
 }
 
 }  // namespace

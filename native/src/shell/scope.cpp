@@ -73,8 +73,7 @@ std::filesystem::path resolve(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<ParsedUrl> parse_url(std::string_view url) {
-  if (std::any_of(url.begin(), url.end(),
-                  [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
+  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
     return std::nullopt;
   }
   const auto colon = url.find(':');
@@ -140,7 +139,8 @@ bool url_matches_pattern(std::string_view url, std::string_view pattern) {
   rest.remove_prefix(2);
   const auto slash = rest.find('/');
   std::string_view host_pattern = rest.substr(0, slash);
-  const std::string_view path_pattern = slash == std::string_view::npos ? "/**" : rest.substr(slash);
+  const std::string_view path_pattern =
+      slash == std::string_view::npos ? "/**" : rest.substr(slash);
   if (host_pattern == "*") return glob(target->path.empty() ? "/" : target->path, path_pattern);
   std::optional<int> port = default_port(scheme);
   if (const auto pc = host_pattern.rfind(':'); pc != std::string_view::npos) {

@@ -2,7 +2,14 @@
 // method and path template. Views call these functions and never build URLs by hand.
 import type { z } from 'zod';
 
-import { httpClient, sendHttpRequest, STREAM_TIMEOUT_MS, type HeadersInput, type QueryParams } from '../http';
+import {
+  httpClient,
+  sendHttpRequest,
+  STREAM_TIMEOUT_MS,
+  type HeadersInput,
+  type JsonLinesStream,
+  type QueryParams,
+} from '../http';
 import { dispatchApiOperation, dispatchApiStream, type ApiOperationArgs } from './dispatcher';
 import {
   envelopeHeaders,
@@ -101,7 +108,7 @@ export function defineOperation<const P extends string, T = unknown>(
 
 /** A JSON Lines stream; each line is one event object. */
 export function defineJsonLinesOperation<const P extends string, T = unknown>(spec: OperationSpec<P>) {
-  const call = (...raw: OperationArgs<P>): AsyncGenerator<T, void, undefined> => {
+  const call = (...raw: OperationArgs<P>): JsonLinesStream<T> => {
     const c = readCall(spec, raw);
     const real = () =>
       streamEnvelopeJsonLines<T>(c.url, { method: spec.method, query: c.query, body: c.body, headers: c.options.headers }, c.options);

@@ -1,6 +1,7 @@
 // Operations named by id either reach the backend or, in mock mode, the in-page fake backend.
 // Only operations with a registered handler can be mocked; everything else is always real.
 import { appConfig } from '../config';
+import type { JsonLinesStream } from '../http';
 import type { EnvelopeOptions } from './envelope';
 
 export type ApiOperationMode = 'mock' | 'real' | 'inherit';
@@ -85,8 +86,8 @@ async function* mockStream<T>(answer: unknown): AsyncGenerator<T, void, undefine
 export function dispatchApiStream<T>(
   operationId: string,
   args: ApiOperationArgs,
-  realStream: () => AsyncGenerator<T, void, undefined>,
-): AsyncGenerator<T, void, undefined> {
+  realStream: () => JsonLinesStream<T>,
+): JsonLinesStream<T> {
   const handler = resolvesToMock(operationId) ? handlers.get(operationId) : undefined;
   return handler ? mockStream<T>(handler(args)) : realStream();
 }

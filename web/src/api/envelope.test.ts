@@ -50,7 +50,7 @@ describe('requestEnvelope', () => {
   it.each([
     ['code 400 with success', { success: true, code: 400, content: 1 }, { message: 'Vorn API 请求失败', translationKey: 'httpError.business', kind: 'business' }],
     ['success false with a message', { success: false, code: 200, message: 'x' }, { message: 'x', translationKey: null, kind: 'unknown' }],
-    ['expired session', { success: false, code: 401, message: 'gone', errorCode: 'expired_auth_token', traceId: 'tr' }, { kind: 'auth', status: 401, errorCode: 'expired_auth_token', traceId: 'tr' }],
+    ['expired session', { success: false, code: 401, message: 'gone', errorCode: 'expired_auth_token', traceId: 'tr' }, { kind: 'auth', status: 401, errorCode: 'expired_auth_token', traceId: 'tr', url: 'https://api.example.com/api/v1/x', method: 'GET' }],
     ['permission code', { success: false, code: 403, message: 'no', errorCode: 'permission_denied' }, { kind: 'permission' }],
     ['not found code', { success: false, code: 400, message: 'no', errorCode: 'session_not_found' }, { kind: 'notFound' }],
     ['other code', { success: false, code: 500, message: 'no', errorCode: 'invalid_request_body' }, { kind: 'business' }],

@@ -1,15 +1,18 @@
 // The backend's reply envelope: session headers on the way out, the envelope checked on the
 // way back, and callers receive `content`.
+import '../http/schemaPolicy';
 import { z } from 'zod';
 
 import {
   httpClient,
   makeHttpError,
   notifyHttpError,
+  resolveRequestUrl,
   sendHttpRequest,
   STREAM_TIMEOUT_MS,
   type HeadersInput,
   type HttpRequestOptions,
+  type JsonLinesStream,
 } from '../http';
 
 export interface EnvelopeOptions {
@@ -120,15 +123,15 @@ async function sendEnvelopeRequest(path: string, request: EnvelopeRequestOptions
     timeoutMs: request.timeoutMs ?? envelope.timeoutMs,
     headers: envelopeHeaders(envelope, request.headers),
   });
-  return { reply, toast, method: (request.method ?? 'GET').toUpperCase() };
+  return { reply, toast, method: (request.method ?? 'GET').toUpperCase(), url: resolveRequestUrl(path, request.query) };
 }
 
-function envelopeFailure(reply: unknown, path: string, method: string, toast: ReturnType<typeof toastOptions>) {
+function envelopeFailure(reply: unknown, url: string, method: string, toast: ReturnType<typeof toastOptions>) {
   const error = makeHttpError({
     message: 'Vorn API 请求失败',
     translationKey: 'httpError.business',
     method,
-    url: path,
+    url,
     body: failedEnvelopeFieldsSchema.parse(reply),
     ...toast,
   });
@@ -142,9 +145,9 @@ export async function requestEnvelope<T = unknown>(
   request: EnvelopeRequestOptions = {},
   envelope: EnvelopeOptions = {},
 ): Promise<T> {
-  const { reply, toast, method } = await sendEnvelopeRequest(path, request, envelope);
+  const { reply, toast, method, url } = await sendEnvelopeRequest(path, request, envelope);
   const parsed = succeededEnvelopeSchema.safeParse(reply);
-  if (!parsed.success) throw envelopeFailure(reply, path, method, toast);
+  if (!parsed.success) throw envelopeFailure(reply, url, method, toast);
   return (parsed.data.content ?? null) as T;
 }
 
@@ -163,12 +166,12 @@ export async function requestOptionalEnvelope<T = unknown>(
   request: EnvelopeRequestOptions = {},
   envelope: EnvelopeOptions = {},
 ): Promise<T> {
-  const { reply, toast, method } = await sendEnvelopeRequest(path, request, envelope);
+  const { reply, toast, method, url } = await sendEnvelopeRequest(path, request, envelope);
   const isEnvelope =
     strictEnvelopeSchema.safeParse(reply).success && Object.prototype.hasOwnProperty.call(reply, 'content');
   if (!isEnvelope) return reply as T;
   const parsed = succeededEnvelopeSchema.safeParse(reply);
-  if (!parsed.success) throw envelopeFailure(reply, path, method, toast);
+  if (!parsed.success) throw envelopeFailure(reply, url, method, toast);
   return (parsed.data.content ?? null) as T;
 }
 
@@ -177,7 +180,7 @@ export function streamEnvelopeJsonLines<T = unknown>(
   path: string,
   request: EnvelopeRequestOptions = {},
   envelope: EnvelopeOptions = {},
-): AsyncGenerator<T, void, undefined> {
+): JsonLinesStream<T> {
   return httpClient.streamJsonLines<T>(path, {
     ...request,
     ...toastOptions(request, envelope),

@@ -1,29 +1,32 @@
-import { appConfig } from '../config';
-import { useLocale } from '../i18n';
-import { useTheme } from '../theme';
-import { Button, SegmentedTabs } from '../ui';
+import './zodPolicy';
 
-// Minimal root until the application shell and routes take its place.
+import { useMemo } from 'react';
+import { createBrowserRouter, createHashRouter, RouterProvider } from 'react-router';
+
+import { appConfig } from '../config';
+import { isAuthPagePath } from '../session/scopeAddress';
+import { isDesktopShell } from '../session/sessionEnvironment';
+import { BootstrapGate } from '../session/gate/BootstrapGate';
+import { createAppRoutes } from './routes/appRoutes';
+
+/** Public pages that render without a session: the brand's own account pages and shared sessions. */
+export function isPublicDocumentPath(path: string, authEntry: string): boolean {
+  return (authEntry === 'native' && isAuthPagePath(path)) || path === '/share/session';
+}
+
+function AppRouter() {
+  // Created once the gate lets the application render, so the router starts from the cleaned
+  // address (one-time sign-in parameters removed, the scope added).
+  const router = useMemo(() => (isDesktopShell() ? createHashRouter(createAppRoutes()) : createBrowserRouter(createAppRoutes())), []);
+  return <RouterProvider router={router} />;
+}
+
 export function App() {
-  const { t, locale, setLocale } = useLocale('common');
-  const { theme, toggleTheme } = useTheme();
+  // The desktop page itself is always index.html, so there every route sits behind the gate.
+  if (!isDesktopShell() && isPublicDocumentPath(window.location.pathname, appConfig.authEntry)) return <AppRouter />;
   return (
-    <main className="app-root" data-app-shell={appConfig.appShell}>
-      <h1 className="app-root__title">{appConfig.appTitles[locale]}</h1>
-      <div className="app-root__actions">
-        <SegmentedTabs
-          ariaLabel={t('language.label')}
-          value={locale}
-          onValueChange={(next) => void setLocale(next === 'en-US' ? 'en-US' : 'zh-CN')}
-          items={[
-            { key: 'zh-CN', label: t('language.zh-CN') },
-            { key: 'en-US', label: t('language.en-US') },
-          ]}
-        />
-        <Button variant="secondary" onClick={toggleTheme} data-theme-choice={theme}>
-          {t('theme.toggle')}
-        </Button>
-      </div>
-    </main>
+    <BootstrapGate>
+      <AppRouter />
+    </BootstrapGate>
   );
 }

@@ -36,6 +36,7 @@ function createTranslator(language: 'en-US' | 'zh-CN'): TFunction {
     defaultNS: 'startup-recovery',
     interpolation: { escapeValue: false },
     initAsync: false,
+    showSupportNotice: false,
   });
   return instance.getFixedT(language, 'startup-recovery');
 }

@@ -1,3 +1,4 @@
+import '../http/schemaPolicy';
 import { z } from 'zod';
 
 /** An event of the user event hub. */

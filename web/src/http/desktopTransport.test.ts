@@ -35,7 +35,7 @@ function fakeBridge(options: { status?: number; pieces?: string[]; sendBlocks?: 
             status: options.status ?? 200,
             statusText: 'OK',
             url: String(calls[0]?.args?.url),
-            headers: [['Content-Type', 'application/json'], ['X-Trace-Id', 'native']],
+            headers: [['Content-Type', 'application/json'], ['X-Trace-Id', 'native'], ['Bad Name', 'x'], ['X-Bad-Value', 'a\nb']],
             rid: 8,
           };
         case 'http.fetch_read_body': {

@@ -82,8 +82,21 @@ function bodyStream(ipc: DesktopIpc, bodyRid: number, signal: AbortSignal): Read
   });
 }
 
+function replyHeaders(pairs: HeaderPairs): Headers {
+  const headers = new Headers();
+  for (const [name, value] of Array.isArray(pairs) ? pairs : []) {
+    try {
+      headers.append(name, value);
+    } catch {
+      // A header the page's Headers cannot hold (an invalid name or value) is left out rather
+      // than failing the whole reply.
+    }
+  }
+  return headers;
+}
+
 function makeResponse(answer: SendAnswer, body: ReadableStream<Uint8Array> | null): Response {
-  const response = new Response(body, { status: answer.status, statusText: answer.statusText, headers: answer.headers });
+  const response = new Response(body, { status: answer.status, statusText: answer.statusText, headers: replyHeaders(answer.headers) });
   Object.defineProperty(response, 'url', { value: answer.url });
   return response;
 }

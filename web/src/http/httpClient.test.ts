@@ -215,6 +215,18 @@ describe('streams', () => {
     expect(await lines).toEqual([{ t: '你好' }, { n: 1 }, { last: true }]);
   });
 
+  it('streamText keeps its decoder across pieces', async () => {
+    const body = pieceSource();
+    stubFetch(() => new Response(body.stream));
+    const bytes = new TextEncoder().encode('aé你');
+    const texts = collect(httpClient.streamText('/s'));
+    body.push(bytes.slice(0, 2));
+    body.push(bytes.slice(2, 4));
+    body.push(bytes.slice(4));
+    body.close();
+    expect((await texts).join('')).toBe('aé你');
+  });
+
   it('ends with a plain error on a line that is not JSON and cancels the body', async () => {
     const body = pieceSource();
     stubFetch(() => new Response(body.stream));

@@ -2,7 +2,7 @@
 // failure as an HttpError handed to the global sinks before it is thrown.
 import { createRequestAbort, type RequestAbort } from './abort';
 import type { HttpError, HttpErrorTranslationKey } from './HttpError';
-import { JsonLinesSplitter } from './jsonLines';
+import { JsonLinesReader, type JsonLinesStream } from './jsonLinesStream';
 import { makeHttpError } from './makeHttpError';
 import { prepareRequest, type HeadersInput } from './requestBody';
 import { httpClientSettings } from './settings';
@@ -107,9 +107,13 @@ async function readBody(response: Response, responseType: ResponseType): Promise
   }
 }
 
+/** The full URL a request for this path and query goes to. */
+export function resolveRequestUrl(path: string, query?: QueryParams): string {
+  return buildRequestUrl(path, httpClientSettings().getApiBaseUrl(), query);
+}
+
 function openExchange(path: string, options: HttpRequestOptions, timeoutMs: number, timeoutText: string): Exchange {
-  const apiBaseUrl = httpClientSettings().getApiBaseUrl();
-  const url = buildRequestUrl(path, apiBaseUrl, options.query);
+  const url = resolveRequestUrl(path, options.query);
   return {
     method: (options.method ?? 'GET').toUpperCase(),
     url,
@@ -185,21 +189,31 @@ export async function stream(path: string, options: HttpRequestOptions = {}): Pr
   abort.arm();
   const reader = response.body.getReader();
   let settled = false;
+  let output: ReadableStreamDefaultController<Uint8Array> | null = null;
   const finish = () => {
     settled = true;
     abort.dispose();
+    abort.signal.removeEventListener('abort', onAbort);
   };
-  const aborted = new Promise<never>((_, reject) => {
-    const onAbort = () => reject(abort.signal.reason);
-    if (abort.signal.aborted) onAbort();
-    else abort.signal.addEventListener('abort', onAbort, { once: true });
-  });
-  aborted.catch(() => undefined);
+  // A time-out or the caller's abort ends the stream at once, whatever the transport does
+  // with its pending read; the body underneath is cancelled.
+  function onAbort() {
+    if (settled) return;
+    const error = failTransport(exchange, abort.signal.reason, 'streamReadFailed');
+    finish();
+    void reader.cancel(abort.signal.reason).catch(() => undefined);
+    output?.error(error);
+  }
+  abort.signal.addEventListener('abort', onAbort, { once: true });
 
   return new ReadableStream<Uint8Array>({
+    start(controller) {
+      output = controller;
+    },
     async pull(controller) {
       try {
-        const piece = await Promise.race([reader.read(), aborted]);
+        const piece = await reader.read();
+        if (settled) return;
         if (piece.done) {
           finish();
           controller.close();
@@ -244,22 +258,9 @@ export async function* streamText(path: string, options: HttpRequestOptions = {}
   }
 }
 
-/** `streamText` split into JSON Lines, each parsed and yielded; the last line may lack "\n". */
-export async function* streamJsonLines<T = unknown>(path: string, options: HttpRequestOptions = {}): AsyncGenerator<T, void, undefined> {
-  const splitter = new JsonLinesSplitter();
-  const ready: unknown[] = [];
-  for await (const text of streamText(path, options)) {
-    let broken: unknown = null;
-    try {
-      splitter.push(text, ready);
-    } catch (error) {
-      broken = error; // the lines before the broken one still count
-    }
-    for (let i = 0; i < ready.length; i += 1) yield ready[i] as T;
-    ready.length = 0;
-    if (broken !== null) throw broken;
-  }
-  for (const value of splitter.end()) yield value as T;
+/** `streamText` split into JSON Lines, each parsed and handed out; the last line may lack "\n". */
+export function streamJsonLines<T = unknown>(path: string, options: HttpRequestOptions = {}): JsonLinesStream<T> {
+  return new JsonLinesReader<T>(() => stream(path, options));
 }
 
 const withMethod =

@@ -1,6 +1,7 @@
 export {
   httpClient,
   sendHttpRequest,
+  resolveRequestUrl,
   stream,
   streamText,
   streamJsonLines,
@@ -34,6 +35,7 @@ export {
 export { configureHttpClient, type HttpClientSettings } from './settings';
 export { buildRequestUrl, isAbsoluteUrl, type QueryParams, type QueryValue } from './url';
 export { JsonLinesSplitter } from './jsonLines';
+export type { JsonLinesStream } from './jsonLinesStream';
 export { HttpFacilityUnavailableError } from './transport';
 export type { HeadersInput } from './requestBody';
 export { errorGuidanceFor, ERROR_GUIDANCE, type ErrorGuidance } from './errorGuidance';

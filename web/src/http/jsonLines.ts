@@ -28,7 +28,18 @@ export class JsonLinesSplitter {
   }
 }
 
+function isJsonWhitespace(code: number): boolean {
+  return code === 0x20 || code === 0x0a || code === 0x0d || code === 0x09;
+}
+
 function parseLine(line: string, out: unknown[]): void {
+  if (line.length === 0) return;
+  // JSON.parse ignores the white space around a value itself; trimming is needed only to
+  // recognise a blank line, so a line that starts with a value is parsed as it is.
+  if (!isJsonWhitespace(line.charCodeAt(0))) {
+    out.push(JSON.parse(line));
+    return;
+  }
   const text = line.trim();
   if (text !== '') out.push(JSON.parse(text));
 }

@@ -1,6 +1,8 @@
 import { Toast } from 'radix-ui';
 import {
   createContext,
+  lazy,
+  Suspense,
   startTransition,
   useCallback,
   useContext,
@@ -16,8 +18,6 @@ import { useTranslation } from 'react-i18next';
 
 import { cx } from './cx';
 import { Glyph, WarningIcon } from './Icons';
-import { Modal } from './Modal';
-import { Textarea } from './Textarea';
 import { effectiveToastDuration, findDialogContext, nextToastId, type ToastInput, type ToastTone } from './toastModel';
 import { registerToastPush } from './toastStore';
 
@@ -38,6 +38,10 @@ export function useToast(): ToastContextValue {
   if (!value) throw new Error('useToast 必须在 ToastProvider 内使用');
   return value;
 }
+
+// The details dialog is needed only when someone opens a toast's details, so it stays out of
+// the modules every page loads at start.
+const ToastDetailsDialog = lazy(() => import('./ToastDetailsDialog').then((m) => ({ default: m.ToastDetailsDialog })));
 
 const TONE_GLYPH: Record<Exclude<ToastTone, 'warning'>, string> = { info: 'Tips', success: 'Success', error: 'Error' };
 
@@ -182,39 +186,16 @@ function ToastArea({
   return (
     <>
       {dialog ? createPortal(area, dialog) : area}
-      {toast?.details && (
-        <ToastDetailsDialog
-          open={detailsOpen}
-          details={toast.details}
-          returnFocus={toast.returnFocus}
-          onClose={() => onDetailsOpenChange(false)}
-        />
+      {toast?.details && detailsOpen && (
+        <Suspense fallback={null}>
+          <ToastDetailsDialog
+            open={detailsOpen}
+            details={toast.details}
+            returnFocus={toast.returnFocus}
+            onClose={() => onDetailsOpenChange(false)}
+          />
+        </Suspense>
       )}
     </>
-  );
-}
-
-function ToastDetailsDialog({
-  open,
-  details,
-  returnFocus,
-  onClose,
-}: {
-  open: boolean;
-  details: NonNullable<ToastInput['details']>;
-  returnFocus: HTMLElement | null;
-  onClose: () => void;
-}) {
-  return (
-    <Modal
-      open={open}
-      title={details.label}
-      closeLabel={details.closeLabel}
-      onClose={onClose}
-      returnFocusElement={returnFocus}
-      className="ui-toast__details"
-    >
-      <Textarea readOnly rows={8} value={details.content} aria-label={details.label} className="ui-toast__details-text" />
-    </Modal>
   );
 }

@@ -49,8 +49,8 @@ class DeepLinkFacilityImpl final : public DeepLinkFacility {
 
   void register_schemes() override {
     const auto& context = app_->context();
-    register_url_schemes(SchemeRegistration::for_current_user(context.identifier,
-                                                              context.product_name, schemes_));
+    register_url_schemes(
+        SchemeRegistration::for_current_user(context.identifier, context.product_name, schemes_));
   }
 
  private:

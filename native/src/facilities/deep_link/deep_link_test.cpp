@@ -27,7 +27,8 @@ TEST(DeepLink, ForwardedCommandLineCountsOnlyAsProgramPlusOneLink) {
 }
 
 TEST(DeepLink, StartLinksAreTheSchemeLinksAfterTheProgram) {
-  EXPECT_EQ(scheme_links({"vorn://skip-program-name", "a", "vorn://x/1", "https://y", "vorn:z"}, kSchemes),
+  EXPECT_EQ(scheme_links({"vorn://skip-program-name", "a", "vorn://x/1", "https://y", "vorn:z"},
+                         kSchemes),
             (std::vector<std::string>{"vorn://x/1", "vorn:z"}));
   EXPECT_TRUE(scheme_links({"prog"}, kSchemes).empty());
 }
@@ -45,12 +46,15 @@ TEST(SchemeRegistration, MimeappsGetsOneDefaultLineAndKeepsEverythingElse) {
   const std::string existing =
       "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
       "x-scheme-handler/vorn=old.desktop;\ntext/html=browser.desktop;\n\n[Removed Associations]\n";
-  EXPECT_EQ(updated_mimeapps(existing, "app.desktop", kSchemes),
-            "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
-            "x-scheme-handler/vorn=app.desktop;\ntext/html=browser.desktop;\n\n[Removed Associations]\n");
-  EXPECT_EQ(updated_mimeapps("[Default Applications]\ntext/html=b.desktop;\n\n[Other]\nk=v\n", "app.desktop",
-                             kSchemes),
-            "[Default Applications]\ntext/html=b.desktop;\nx-scheme-handler/vorn=app.desktop;\n\n[Other]\nk=v\n");
+  EXPECT_EQ(
+      updated_mimeapps(existing, "app.desktop", kSchemes),
+      "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+      "x-scheme-handler/vorn=app.desktop;\ntext/html=browser.desktop;\n\n[Removed Associations]\n");
+  EXPECT_EQ(
+      updated_mimeapps("[Default Applications]\ntext/html=b.desktop;\n\n[Other]\nk=v\n",
+                       "app.desktop", kSchemes),
+      "[Default "
+      "Applications]\ntext/html=b.desktop;\nx-scheme-handler/vorn=app.desktop;\n\n[Other]\nk=v\n");
   const std::string once = updated_mimeapps(existing, "app.desktop", kSchemes);
   EXPECT_EQ(updated_mimeapps(once, "app.desktop", kSchemes), once);
 }

@@ -96,11 +96,16 @@ std::string desktop_entry_text(const SchemeRegistration& registration) {
   for (const auto& scheme : registration.schemes) mime_types += "x-scheme-handler/" + scheme + ";";
   return "[Desktop Entry]\n"
          "Type=Application\n"
-         "Name=" + registration.product_name + "\n"
-         "Exec=" + exec_argument(registration.executable.string()) + " %u\n"
+         "Name=" +
+         registration.product_name +
+         "\n"
+         "Exec=" +
+         exec_argument(registration.executable.string()) +
+         " %u\n"
          "Terminal=false\n"
          "NoDisplay=true\n"
-         "MimeType=" + mime_types + "\n";
+         "MimeType=" +
+         mime_types + "\n";
 }
 
 std::string updated_mimeapps(std::string_view existing, const std::string& desktop_file_name,

@@ -102,13 +102,15 @@ class SingleInstanceFacility final : public shell::Facility {
     for (int attempt = 0; attempt < 5; ++attempt) {
       Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
       if (probe.get() < 0) throw shell::FacilityError("socket: " + errno_text());
-      if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+          0) {
         hand_over(probe.get());
         throw shell::ExitBeforeWindow{0};
       }
       if (errno == ECONNREFUSED) ::unlink(path_.c_str());  // a crashed copy left it behind
       Fd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-      if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+          0) {
         if (errno == EADDRINUSE) continue;  // another launch won the race: talk to it
         throw shell::FacilityError("single-instance bind: " + errno_text());
       }
@@ -131,7 +133,8 @@ class SingleInstanceFacility final : public shell::Facility {
   void hand_over(int fd) {
     set_timeout(fd, 5);
     const nlohmann::json message{{"cwd", current_directory()}, {"argv", arguments_}};
-    if (!write_all(fd, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
+    if (!write_all(fd,
+                   message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
       throw shell::FacilityError("could not hand the launch to the running instance");
     }
     const auto answer = read_line(fd, 16);
@@ -158,7 +161,8 @@ class SingleInstanceFacility final : public shell::Facility {
       const auto line = read_line(client.get(), kMaxHandOverBytes);
       if (!line) continue;
       const auto message = nlohmann::json::parse(*line, nullptr, false);
-      if (!message.is_object() || !message.contains("argv") || !message["argv"].is_array()) continue;
+      if (!message.is_object() || !message.contains("argv") || !message["argv"].is_array())
+        continue;
       write_all(client.get(), "OK\n");
       app.emit(kSecondLaunchEvent, message);
     }
@@ -195,7 +199,7 @@ std::filesystem::path single_instance_socket_path(const std::string& identifier)
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     throw shell::FacilityError("cannot create " + folder.string() + ": " + errno_text());
   }
-  struct stat info{};
+  struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
       (info.st_mode & 077) != 0) {
     throw shell::FacilityError("refusing the single-instance folder " + folder.string() +

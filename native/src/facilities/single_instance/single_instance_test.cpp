@@ -21,10 +21,9 @@ namespace fs = std::filesystem;
 std::shared_ptr<shell::App> make_app(std::unique_ptr<shell::Facility> facility) {
   shell::AppContext context;
   context.identifier = "com.hollin.keph-test";
-  auto app = std::make_shared<shell::App>(std::move(context), shell::ManagedState{},
-                                          std::make_unique<shell::testing::FakePlatform>(),
-                                          shell::OwnCommandHandler{}, shell::CommandObserver{},
-                                          std::vector<std::string>{});
+  auto app = std::make_shared<shell::App>(
+      std::move(context), shell::ManagedState{}, std::make_unique<shell::testing::FakePlatform>(),
+      shell::OwnCommandHandler{}, shell::CommandObserver{}, std::vector<std::string>{});
   app->add_facility(std::move(facility));
   return app;
 }

@@ -1,5 +1,9 @@
 #include "platform/gtk/gtk_platform.h"
 
+#include <glib-unix.h>
+
+#include <csignal>
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -23,7 +27,8 @@ void dispatch_to_main(Job job) {
 }
 
 GdkPixbuf* icon_pixbuf(const shell::WindowIcon& icon) {
-  if (icon.width <= 0 || icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
+  if (icon.width <= 0 ||
+      icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
     return nullptr;
   }
   GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
@@ -43,6 +48,16 @@ class GtkPlatform final : public shell::PlatformBackend {
 
   bool run(std::function<void()> on_ready) override {
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    // A session that ends (SIGTERM) or a Ctrl-C closes the program like its window would.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      g_unix_signal_add(
+          signal,
+          +[](gpointer self) -> gboolean {
+            static_cast<GtkPlatform*>(self)->quit();
+            return G_SOURCE_CONTINUE;
+          },
+          this);
+    }
     dispatch_to_main(std::move(on_ready));
     gtk_main();
     return true;
@@ -77,6 +92,9 @@ class GtkPlatform final : public shell::PlatformBackend {
                                                 settings.get(), nullptr));
     if (window->view == nullptr) throw std::runtime_error("cannot create the web view");
     connect_navigation_policy(*window);
+    // Files dropped on the window stay with the shell: the page never receives them, and
+    // WebKit does not navigate to a dropped file.
+    if (config.drag_drop_enabled) gtk_drag_dest_unset(GTK_WIDGET(window->view));
 
     window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (window->window == nullptr) throw std::runtime_error("cannot create window " + config.label);
@@ -95,7 +113,8 @@ class GtkPlatform final : public shell::PlatformBackend {
     gtk_window_set_skip_taskbar_hint(gtk_window, config.skip_taskbar);
     gtk_window_set_accept_focus(gtk_window, TRUE);
     gtk_window_set_focus_on_map(gtk_window, config.focus);
-    if (GObjectPtr<GdkPixbuf> pixbuf{icon_pixbuf(icon)}) gtk_window_set_icon(gtk_window, pixbuf.get());
+    if (GObjectPtr<GdkPixbuf> pixbuf{icon_pixbuf(icon)})
+      gtk_window_set_icon(gtk_window, pixbuf.get());
     gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
     window->closed = [this] {
       if (--open_windows_ == 0) quit();
@@ -138,7 +157,8 @@ class GtkPlatform final : public shell::PlatformBackend {
   shell::PathVariables user_folders() const override {
     shell::PathVariables folders;
     const auto add = [&](const char* name, GUserDirectory directory) {
-      if (const char* path = g_get_user_special_dir(directory); path != nullptr) folders[name] = path;
+      if (const char* path = g_get_user_special_dir(directory); path != nullptr)
+        folders[name] = path;
     };
     add("$DOWNLOAD", G_USER_DIRECTORY_DOWNLOAD);
     add("$DOCUMENT", G_USER_DIRECTORY_DOCUMENTS);
@@ -149,8 +169,8 @@ class GtkPlatform final : public shell::PlatformBackend {
  private:
   static void add_script(WebKitUserContentManager* content, const char* source,
                          WebKitUserScriptInjectionTime when) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, when, nullptr, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      when, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }

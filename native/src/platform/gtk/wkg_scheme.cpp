@@ -15,12 +15,12 @@ struct SchemeState {
 void finish(WebKitURISchemeRequest* request, shell::AssetReply reply) {
   auto* body = new std::string(std::move(reply.body));  // owned by the GBytes from here on
   GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, body);
+      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      body);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);  // the stream holds its own reference
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), size));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(reply.status), nullptr);
   // A bare type here and the full header below: WebKit needs both for styles and workers.
   webkit_uri_scheme_response_set_content_type(response.get(), reply.type.mime.c_str());

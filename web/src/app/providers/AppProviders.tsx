@@ -3,7 +3,9 @@ import { useEffect, type ReactNode } from 'react';
 import { reportFrontendReady } from '../../boot/startupReports';
 import { LocaleProvider } from '../../i18n';
 import { ThemeProvider } from '../../theme';
+import { ExternalLinkInterceptor } from '../../platform';
 import { installStyleNonce, ToastProvider } from '../../ui';
+import { DesktopUpdateModal } from '../update';
 
 // Modal layers inject their scroll-lock style at run time; give it the page's nonce first.
 installStyleNonce();
@@ -11,7 +13,8 @@ installStyleNonce();
 let readyReported = false;
 
 /**
- * The provider tree around the application: languages, theme and toasts. Once the initial
+ * The provider tree around the application: languages, theme and toasts, with the desktop
+ * update dialog and the external-link interceptor (both idle in a browser). Once the initial
  * tree has mounted, the page tells the desktop shell it has started (once per page load).
  */
 export function AppProviders({ children }: { children: ReactNode }) {
@@ -24,7 +27,11 @@ export function AppProviders({ children }: { children: ReactNode }) {
   return (
     <LocaleProvider>
       <ThemeProvider>
-        <ToastProvider>{children}</ToastProvider>
+        <ToastProvider>
+          <ExternalLinkInterceptor />
+          <DesktopUpdateModal />
+          {children}
+        </ToastProvider>
       </ThemeProvider>
     </LocaleProvider>
   );

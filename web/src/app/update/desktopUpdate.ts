@@ -1,5 +1,6 @@
 // The page's side of self-update: ask the updater facility for a newer version, download and
 // install it with progress, then restart the program.
+import '../../http/schemaPolicy';
 import { z } from 'zod';
 
 import { isDesktopAppShell } from '../../platform/appShell';

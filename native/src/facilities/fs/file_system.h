@@ -1,0 +1,52 @@
+#pragma once
+// The page's file-system facility: write a whole file, open a file and write to it, all within
+// the path scope.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "fs/path_scope.h"
+#include "support/bytes.h"
+#include "support/result.h"
+#include "support/unique_fd.h"
+
+namespace keph::file_system {
+
+using ResourceId = std::uint32_t;
+
+struct OpenOptions {
+  bool read = false;
+  bool write = false;
+  bool append = false;
+  bool truncate = false;
+  bool create = false;
+  bool create_new = false;
+};
+
+struct WriteFileOptions {
+  bool append = false;
+  bool create = true;
+};
+
+class FileSystem {
+ public:
+  explicit FileSystem(std::shared_ptr<PathScope> scope);
+
+  Result<void> write_file(const std::filesystem::path& path, const Bytes& data, WriteFileOptions options = {});
+  Result<ResourceId> open(const std::filesystem::path& path, OpenOptions options);
+  Result<std::size_t> write(ResourceId rid, const Bytes& data);
+  Result<void> close(ResourceId rid);
+
+  PathScope& scope() { return *scope_; }
+
+ private:
+  Result<UniqueFd> open_scoped(const std::filesystem::path& path, int flags);
+  std::shared_ptr<PathScope> scope_;
+  std::mutex mu_;
+  std::unordered_map<ResourceId, std::shared_ptr<UniqueFd>> files_;
+  ResourceId next_id_ = 1;
+};
+
+}  // namespace keph::file_system

@@ -1,0 +1,137 @@
+#include "http/http_facility.h"
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+
+#include "http/http_client.h"
+#include "shell/app_context.h"
+#include "shell/command_args.h"
+#include "support/command_values.h"
+
+namespace keph::facilities {
+namespace {
+
+nlohmann::json headers_json(const http::Headers& headers) {
+  auto list = nlohmann::json::array();
+  for (const auto& [name, value] : headers) list.push_back({name, value});
+  return list;
+}
+
+std::optional<http::Headers> headers_arg(const nlohmann::json& args) {
+  http::Headers headers;
+  const auto found = args.find("headers");
+  if (found == args.end() || found->is_null()) return headers;
+  if (!found->is_array()) return std::nullopt;
+  for (const auto& pair : *found) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) return std::nullopt;
+    headers.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+  }
+  return headers;
+}
+
+// Proxy variables in the environment win, as for any program started from that shell, and
+// libcurl reads them itself; otherwise the desktop's proxy settings (GNOME's, or libproxy's
+// reading of the system configuration) decide.
+std::optional<std::string> system_proxy_for(const std::string& url) {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return std::nullopt;
+  }
+  GError* error = nullptr;
+  gchar** proxies = g_proxy_resolver_lookup(g_proxy_resolver_get_default(), url.c_str(), nullptr, &error);
+  if (proxies == nullptr) {
+    g_clear_error(&error);
+    return std::nullopt;
+  }
+  std::optional<std::string> chosen;
+  for (gchar** p = proxies; *p != nullptr && !chosen; ++p) {
+    const std::string proxy = *p;
+    if (proxy == "direct://") {
+      chosen = "";
+    } else if (proxy.starts_with("socks://")) {
+      chosen = "socks5://" + proxy.substr(8);
+    } else if (proxy.starts_with("http://") || proxy.starts_with("https://") || proxy.starts_with("socks4://") ||
+               proxy.starts_with("socks4a://") || proxy.starts_with("socks5://")) {
+      chosen = proxy;
+    }
+  }
+  g_strfreev(proxies);
+  return chosen;
+}
+
+class HttpFacility final : public shell::Facility {
+ public:
+  std::string_view name() const override { return "http"; }
+
+  void initialise(shell::AppHandle app) override {
+    const auto& context = app.context();
+    http::HttpConfig config;
+    if (auto scope = context.capability.scopes.find("http"); scope != context.capability.scopes.end()) {
+      config.url_scope = scope->second.urls;
+    }
+    config.cookie_file = std::filesystem::path(g_get_user_data_dir()) / context.identifier / "cookies.txt";
+    if (context.deployment.ca_bundle) config.ca_bundle = *context.deployment.ca_bundle;
+    config.user_agent = context.package_name + "/" + context.version;
+    config.proxy_for = system_proxy_for;
+    client_ = std::make_unique<http::HttpClient>(std::move(config));
+  }
+
+  void shutdown() override { client_.reset(); }
+
+  void invoke(const shell::Invocation& call, shell::CommandReply reply) override {
+    if (!client_) return reply.reject("the HTTP facility is not running");
+    const auto& args = call.args;
+    if (call.command == "fetch") return fetch(call, std::move(reply));
+    const auto rid = handle_arg(args, "rid");
+    if (!rid) return reply.reject(shell::arg_error(call.command, "rid", "a resource id"));
+    if (call.command == "fetch_send") {
+      client_->fetch_send(*rid, [reply](Result<http::ResponseHead> head) {
+        if (!head) return reply.reject(head.error().message);
+        const auto& h = head.value();
+        reply.resolve({{"status", h.status}, {"statusText", h.status_text}, {"url", h.url},
+                       {"headers", headers_json(h.headers)}, {"rid", h.body_rid}});
+      });
+    } else if (call.command == "fetch_read_body") {
+      client_->fetch_read_body(*rid, [reply](Result<http::BodyPiece> piece) {
+        if (!piece) return reply.reject(piece.error().message);
+        Bytes& data = piece.value().data;
+        data.push_back(piece.value().end ? 1 : 0);
+        reply.resolve(to_base64(data));
+      });
+    } else if (call.command == "fetch_cancel") {
+      client_->fetch_cancel(*rid);
+      reply.resolve(nullptr);
+    } else if (call.command == "fetch_cancel_body") {
+      client_->fetch_cancel_body(*rid);
+      reply.resolve(nullptr);
+    } else {
+      reply.reject("unknown command http." + std::string(call.command));
+    }
+  }
+
+ private:
+  void fetch(const shell::Invocation& call, const shell::CommandReply& reply) {
+    const auto& args = call.args;
+    auto method = shell::string_arg(args, "method");
+    auto url = shell::string_arg(args, "url");
+    if (!method) return reply.reject(shell::arg_error(call.command, "method"));
+    if (!url) return reply.reject(shell::arg_error(call.command, "url"));
+    auto headers = headers_arg(args);
+    if (!headers) return reply.reject(shell::arg_error(call.command, "headers", "a list of [name, value] pairs"));
+    auto body = bytes_arg(args, "body");
+    if (!body) return reply.reject(shell::arg_error(call.command, "body", "Base64 text or null"));
+    if (!call.scope.allows_url(*url)) return reply.reject("url not allowed on the configured scope: " + *url);
+    const bool has_body = args.contains("body") && !args["body"].is_null();
+    auto rid = client_->fetch({*method, *url, std::move(*headers), has_body ? std::optional<Bytes>(*body) : std::nullopt});
+    if (!rid) return reply.reject(rid.error().message);
+    reply.resolve(rid.value());
+  }
+
+  std::unique_ptr<http::HttpClient> client_;
+};
+
+}  // namespace
+
+std::unique_ptr<shell::Facility> make_http_facility() { return std::make_unique<HttpFacility>(); }
+
+}  // namespace keph::facilities

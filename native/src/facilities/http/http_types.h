@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/bytes.h"
+
+namespace keph::http {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+// Handles the page holds: one per request, one per response body.
+using ResourceId = std::uint32_t;
+
+struct Request {
+  std::string method;
+  std::string url;
+  Headers headers;
+  std::optional<Bytes> body;
+};
+
+struct ResponseHead {
+  int status = 0;
+  std::string status_text;
+  std::string url;  // after redirects
+  Headers headers;
+  ResourceId body_rid = 0;
+};
+
+// One piece of a response body; `end` marks the piece after the last data (its data is empty).
+struct BodyPiece {
+  Bytes data;
+  bool end = false;
+};
+
+struct HttpConfig {
+  // Allow list, each "scheme://host[:port]/path-glob" ("*" within one segment, "**" across).
+  std::vector<std::string> url_scope;
+  // Persistent cookies of the user (mode 0600); empty keeps cookies for the run only.
+  std::filesystem::path cookie_file;
+  // Extra trust anchor, only from a test deployment.
+  std::optional<std::filesystem::path> ca_bundle;
+  std::string user_agent = "keph-agent-ridor";
+  // The system's proxy for a URL: a proxy URL, "" for a direct connection, or nothing to leave
+  // the choice to libcurl (which reads http_proxy, https_proxy and no_proxy). Asked once per
+  // origin, on the transfer thread.
+  std::function<std::optional<std::string>(const std::string& url)> proxy_for = {};
+  std::size_t max_piece_bytes = 512 * 1024;
+  // Received bytes the page has not read yet; beyond this the transfer pauses.
+  std::size_t max_queued_bytes = 1024 * 1024;
+  long connect_timeout_seconds = 30;
+  int max_redirects = 10;
+};
+
+}  // namespace keph::http

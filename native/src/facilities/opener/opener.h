@@ -1,0 +1,20 @@
+#pragma once
+// The opener facility: hands URLs to the system's default handler and shows files in the file
+// manager. Only "mailto:", "tel:", "http:" and "https:" URLs are ever opened.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "support/result.h"
+
+namespace keph::opener {
+
+bool url_in_open_scope(std::string_view url);
+Result<void> open_url(const std::string& url);
+Result<void> reveal_item_in_dir(const std::filesystem::path& path);
+
+// Injected into the page at document start, after the command bridge: opens "_blank" links and
+// Ctrl- or Shift-clicked links with the system handler (see the script for the exact rule).
+const std::string& click_takeover_script();
+
+}  // namespace keph::opener

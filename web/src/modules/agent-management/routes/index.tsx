@@ -1,0 +1,32 @@
+import type { RouteObject } from 'react-router';
+
+import { routeHandle, type WorkspaceView } from '../../../app/routes/routeHandle';
+import { WebhooksRedirect } from '../../../app/routes/redirects';
+
+function workspaceRoute(path: string, titleKey: string, workspaceView: WorkspaceView): RouteObject {
+  return { path, handle: { ...routeHandle(titleKey, 'agent-management'), workspaceView } };
+}
+
+// Routes without an element show the shell's placeholder page until their page is built.
+export const moduleRoutes: RouteObject[] = [
+  { path: '/agents', handle: routeHandle('workspace.pages.agents.title', 'agent-management') },
+  workspaceRoute('/agents/:agentId/workspace/knowledge', 'agents.workspace.knowledge.title', 'knowledge'),
+  workspaceRoute('/agents/:agentId/workspace/bot', 'chat.bot.title', 'bot'),
+  workspaceRoute('/agents/:agentId/workspace', 'agents.workspace.topbarTitle', 'chat'),
+  workspaceRoute('/agents/:agentId/workspace/collaboration', 'agents.workspace.collaboration.title', 'collaboration'),
+  workspaceRoute('/agents/:agentId/workspace/scheduled', 'agents.workspace.scheduledTasks.navTitle', 'scheduledTasks'),
+  workspaceRoute('/agents/:agentId/workspace/task-intake', 'agents.workspace.taskIntake.navTitle', 'taskIntake'),
+  workspaceRoute('/agents/:agentId/workspace/task-intake/:webhookUuid', 'agents.workspace.taskIntake.navTitle', 'taskIntake'),
+  workspaceRoute('/agents/:agentId/workspace/scheduled/:scheduledTaskUuid', 'agents.workspace.scheduledTasks.navTitle', 'scheduledTasks'),
+  workspaceRoute('/agents/:agentId/workspace/skills', 'agents.workspace.skillsTitle', 'skills'),
+  workspaceRoute('/agents/:agentId/workspace/mcp-servers', 'agents.workspace.mcpServersTitle', 'mcpServers'),
+  workspaceRoute('/agents/:agentId/workspace/message-channels', 'agents.workspace.messageChannels.title', 'messageChannels'),
+  workspaceRoute('/agents/:agentId/workspace/profile', 'agents.workspace.profile.title', 'profile'),
+  {
+    path: '/agents/:agentId/workspace/webhooks',
+    handle: routeHandle('agents.workspace.taskIntake.navTitle', 'agent-management'),
+    element: <WebhooksRedirect />,
+  },
+  { path: '/agents/create', handle: routeHandle('agents.creator.steps.step1.title', 'agent-management') },
+  { path: '/agents/:agentId/edit', handle: routeHandle('agents.editor.editTitle', 'agent-management') },
+];

@@ -1,0 +1,8 @@
+import type { RouteObject } from 'react-router';
+
+import { routeHandle } from '../../../app/routes/routeHandle';
+
+export const moduleRoutes: RouteObject[] = [{ path: '/playground/chat', handle: routeHandle('chat.pageTitle', 'chat-playground') }];
+
+/** The shared-session page is public: anyone holding a share link may open it. */
+export const publicModuleRoutes: RouteObject[] = [{ path: '/share/session', handle: routeHandle('session-share.title', 'chat-playground') }];

@@ -1,0 +1,111 @@
+import { useCallback, useEffect, useState, type ReactNode } from 'react';
+
+import { authCallbackInbox, listenDeepLinks } from '../../platform';
+import { cancelReauth, redirectToDefaultSource, redirectToNativeLogin } from '../reauth';
+import { keepSessionScopeOnNavigation, watchSessionScopeStorage } from '../scopeNavigation';
+import { currentSessionScopeId } from '../scopeRecords';
+import { isDesktopShell, sessionEnvironment } from '../sessionEnvironment';
+import { useSessionStore } from '../sessionStore';
+import { BootstrapErrorCard, BootstrapLoadingCard } from './BootstrapCards';
+import { abandonBootstrap, resetToSignIn, runBootstrap } from './bootstrapRun';
+import { admitArrivingCallback, confirmPendingCallback, declinePendingCallback } from './callbackAdmission';
+import { CallbackConfirmDialog } from './CallbackConfirmDialog';
+import { bootstrapDeps } from './gateDeps';
+import { installRequestProviders } from './requestProviders';
+import { SourceSitePicker } from './SourceSitePicker';
+import { ReturnToSignInButton } from './ReturnToSignInButton';
+import './bootstrapGate.css';
+
+/** Starts over: the running bootstrap is forgotten and a fresh one begins. */
+function restartBootstrap(): void {
+  abandonBootstrap();
+  useSessionStore.getState().clearSession();
+}
+
+export async function returnToSignIn(): Promise<void> {
+  abandonBootstrap();
+  await resetToSignIn(currentSessionScopeId(), bootstrapDeps());
+  useSessionStore.getState().failBootstrap('missing_session');
+}
+
+/** Renders the application only once a session is established; until then, the sign-in states. */
+export function BootstrapGate({ children }: { children: ReactNode }) {
+  const desktop = isDesktopShell();
+  const status = useSessionStore((state) => state.bootstrapStatus);
+  const errorCode = useSessionStore((state) => state.bootstrapErrorCode);
+  const errorDetail = useSessionStore((state) => state.bootstrapErrorDetail);
+  const errorFeedback = useSessionStore((state) => state.bootstrapErrorFeedback);
+  const [deepLinksReady, setDeepLinksReady] = useState(!desktop);
+
+  useEffect(() => {
+    installRequestProviders();
+    const removeNavigationHook = keepSessionScopeOnNavigation();
+    const stopWatching = watchSessionScopeStorage(() => {
+      if (useSessionStore.getState().bootstrapStatus === 'ready') restartBootstrap();
+    });
+    let removeListener: (() => void) | null = null;
+    let unmounted = false;
+    if (desktop) {
+      void listenDeepLinks(() => {
+        if (admitArrivingCallback(authCallbackInbox)) restartBootstrap();
+      }).then((unlisten) => {
+        if (unmounted) unlisten();
+        else {
+          removeListener = unlisten;
+          setDeepLinksReady(true);
+        }
+      });
+    }
+    return () => {
+      unmounted = true;
+      removeListener?.();
+      stopWatching();
+      removeNavigationHook();
+    };
+  }, [desktop]);
+
+  useEffect(() => {
+    if (deepLinksReady && status === 'idle') void runBootstrap(bootstrapDeps());
+  }, [deepLinksReady, status]);
+
+  const env = sessionEnvironment();
+  const webRedirect = !desktop && status === 'error' && errorCode === 'missing_session' && (env.authEntry === 'native' || !!env.defaultSourceUrl);
+  useEffect(() => {
+    if (webRedirect && !redirectToNativeLogin()) redirectToDefaultSource();
+  }, [webRedirect]);
+
+  const onConfirmCallback = useCallback(() => {
+    if (!confirmPendingCallback()) return;
+    cancelReauth();
+    restartBootstrap();
+  }, []);
+
+  let content: ReactNode;
+  if (status === 'ready') content = children;
+  else if (status === 'error' && errorCode === 'missing_session' && desktop) content = <SourceSitePicker />;
+  else if (status !== 'error' || webRedirect) {
+    const redirecting = status === 'redirecting' || webRedirect;
+    // In the desktop shell sign-in continues in the system browser; the way back keeps an
+    // abandoned sign-in from leaving the window waiting for a callback that never comes.
+    const action = desktop && status === 'redirecting' ? <ReturnToSignInButton onClick={() => void returnToSignIn()} /> : undefined;
+    content = <BootstrapLoadingCard redirecting={redirecting} action={action} />;
+  } else {
+    content = (
+      <BootstrapErrorCard
+        code={errorCode}
+        detail={errorDetail}
+        feedback={errorFeedback}
+        desktop={desktop}
+        onRetry={restartBootstrap}
+        onReturnToLogin={() => void returnToSignIn()}
+      />
+    );
+  }
+
+  return (
+    <>
+      {content}
+      {desktop && <CallbackConfirmDialog onConfirm={onConfirmCallback} onDecline={declinePendingCallback} />}
+    </>
+  );
+}
