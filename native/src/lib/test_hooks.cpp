@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace keph {
@@ -76,6 +78,11 @@ void install_test_hooks(shell::Builder& builder) {
   if (!flag("KEPH_TEST_EVENTS")) return;
   const bool exit_after_ready = flag("KEPH_TEST_EXIT_AFTER_READY");
   if (!flag("KEPH_TEST_NO_PROBE")) builder.page_script(kProbeScript);
+  if (const char* path = std::getenv("KEPH_TEST_SCRIPT_FILE"); path != nullptr) {
+    // A test's own page script (facility calls through the bridge, timed triggers).
+    std::ifstream in(path);
+    builder.page_script(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
   if (flag("KEPH_TEST_IGNORE_READY")) {
     // Plays a page that never starts: its ready report does not reach the recovery state.
     builder.wrap_invoke_handler([](shell::OwnCommandHandler inner) -> shell::OwnCommandHandler {

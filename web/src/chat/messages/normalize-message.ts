@@ -10,6 +10,8 @@ import {
 import { isPlanInteractionEcho } from '../events/plan-interaction-echo';
 import { parseMessageAttachments } from '../helpers/attachments';
 import { runtimeResultDocument, runtimeResultFrom } from '../notices/runtime-result';
+import { applyCanvasBlocks, canvasSetsOfAgentEvents, recordUsesCanvas } from '../structured/canvas';
+import { applyPlanState, planStateOfAgentEvents } from '../structured/plan-events';
 import { authorProfileOf } from './author-profile';
 import type { ChatMessage, ChatMessageStatus } from './chat-message';
 import { makeClientId } from './client-id';
@@ -119,6 +121,13 @@ function baseMessage(event: SessionStreamEvent, read: ReadMessage, idPrefix: str
   return message;
 }
 
+/** Canvas blocks that a stored message carries for itself replace its content. */
+function withOwnCanvas(message: ChatMessage, record: JsonRecord): ChatMessage {
+  const set = canvasSetsOfAgentEvents(record.agent_events).get(message.messageUuid ?? message.id);
+  if (!set || !recordUsesCanvas(record, set)) return message;
+  return { ...message, content: applyCanvasBlocks(message.content, set) };
+}
+
 function statusOf(read: ReadMessage): ChatMessageStatus {
   if (read.failedByText) return 'failed';
   const status = read.metadata?.status;
@@ -151,7 +160,8 @@ export function normalizeLiveMessage(event: SessionStreamEvent): ChatMessage | u
   else if (replyTo !== undefined && !senderId.startsWith('user:') && message.status !== 'failed' && message.status !== 'cancelled') {
     message.presentation = 'summary';
   }
-  return message;
+  const plan = planStateOfAgentEvents(message.messageUuid ?? message.id, record.agent_events);
+  return withOwnCanvas(plan ? applyPlanState(message, plan) : message, record);
 }
 
 /** The formal message of an agent or the system (never of a user), with its request and run. */
@@ -170,7 +180,7 @@ export function normalizeFormalMessage(event: SessionStreamEvent): ChatMessage |
   if (runId !== undefined) message.replyRunId = runId;
   const requestId = firstString(record.request_message_uuid, record.request_message_id, metadata?.request_message_uuid, metadata?.request_message_id);
   if (requestId !== undefined) message.requestMessageId = requestId;
-  return message;
+  return withOwnCanvas(message, record);
 }
 
 export const SESSION_SUMMARY_DEFAULT_SENDER = 'skill-code-master';

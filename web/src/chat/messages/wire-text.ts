@@ -1,4 +1,5 @@
 import { isRecord, readRecord, readString, type JsonRecord } from '../events/read';
+import { flattenUnsupportedRenderNodes } from '../structured/flatten-render-nodes';
 import { documentOf, type ContentDocument, type ContentNode, type UiReportEnvelope } from './content-document';
 
 /** Byte limits of a static report: its source and its Markdown fallback, in UTF-8. */
@@ -134,7 +135,8 @@ export function contentFromRenderDocument(
   const text = readString(record?.content);
   const report = text !== undefined ? reportDocument(senderId, text, record, metadata) : undefined;
   if (report && !candidates.some((candidate) => isUsableRenderDocument(candidate) && holdsApprovalOrResultCanvas(candidate))) return report;
-  const document: ContentDocument = { type: 'doc', nodes: [...usable.nodes] };
+  const textDocument = text !== undefined ? contentFromWireText(senderId, text, record, metadata).content : undefined;
+  const document: ContentDocument = flattenUnsupportedRenderNodes({ type: 'doc', nodes: [...usable.nodes] }, textDocument);
   const only = document.nodes[0];
   if (document.nodes.length === 1 && only?.type === 'paragraph' && isMarkdownText(senderId, record, metadata)) {
     document.nodes = [{ type: 'markdown', text: only.text }];

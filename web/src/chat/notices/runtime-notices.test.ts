@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { mergeLlmRetryNotices, reconcileLlmRetries } from './llm-retries';
 import { normalizeRuntimeResult } from './runtime-result';
 import { RuntimeNoticeRegistry, normalizeRuntimeNotice } from './runtime-notices';
 import { applySubagentEvent, normalizeSubagentEvent, type SubagentRun } from './subagents';
@@ -104,5 +105,45 @@ describe('subagents', () => {
   it('progress of another attempt is ignored', () => {
     const list = applySubagentEvent([], lifecycle('running', 'a1', '2026-01-01T00:00:00Z'));
     expect(applySubagentEvent(list, progress('a9', 'x'))).toBe(list);
+  });
+});
+
+describe('retry notices', () => {
+  const retry = (attempt: number, state = 'retrying') => ({
+    type: 'agent_runtime_progress',
+    payload: {
+      event_uuid: `e${attempt}`,
+      reply_run_id: 'r1',
+      reply_to_message_uuid: 'q',
+      sender_id: 'agent:a',
+      sequence: attempt,
+      metadata: { schema_version: 'agent-runtime-progress@1', status: state, data: { status: state, retry_attempt: attempt, max_retries: 3 } },
+    },
+  });
+
+  it('two retries of one run become one notice with both attempts in its history', () => {
+    const first = normalizeRuntimeNotice(retry(1), 's')!;
+    const second = normalizeRuntimeNotice(retry(2), 's')!;
+    const merged = mergeLlmRetryNotices(first, second);
+    expect(merged.runtimeNotice).toMatchObject({ kind: 'llm_retry', retryAttempt: 2 });
+    expect(merged.llmRetryHistory?.map((entry) => entry.retryAttempt)).toEqual([1, 2]);
+  });
+
+  it('a notice whose run has completed is dismissed by reconciliation', () => {
+    const notice = normalizeRuntimeNotice(retry(1), 's')!;
+    const reasoning = {
+      id: 'r',
+      authorId: 'agent:a',
+      content: { type: 'doc' as const, nodes: [] },
+      createdAt: new Date(0),
+      presentation: 'reasoning' as const,
+      replyToMessageId: 'q',
+      replyRuns: [{ id: 'r1', requestMessageUuid: 'q', targetAgentUuid: 'a', status: 'completed' as const, revision: 2, lastEventSequence: 9, queuedAt: '' }],
+    };
+    const result = reconcileLlmRetries([reasoning, notice]);
+    expect(result[1]?.runtimeNotice).toMatchObject({ dismissed: true });
+    expect(result[1]?.status).toBe('sent');
+    expect(result[0]?.llmRetryHistory).toHaveLength(1);
+    expect(reconcileLlmRetries(result)).toBe(result);
   });
 });

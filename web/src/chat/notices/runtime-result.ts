@@ -139,3 +139,8 @@ export function runtimeResultMessage(normalized: NormalizedRuntimeResult, option
     ...(normalized.replyToMessageId ? { replyToMessageId: normalized.replyToMessageId } : {}),
   };
 }
+
+/** Shows a message as a result card, keeping its old content as the card's fallback. */
+export function withRuntimeResultContent(message: ChatMessage, result: RuntimeResult, options: { canContinueFromStream?: boolean } = {}): ChatMessage {
+  return { ...message, content: runtimeResultDocument(result, message.content, options), presentation: 'summary' };
+}

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { documentOf, paragraph } from '../messages/content-document';
 import { clearOutputProjectionCache, setOutputProjectionScheduler } from '../projection/projection-cache';
 import type { SessionMessageTransport } from '../stream/api-transport';
@@ -147,6 +147,14 @@ describe('runChatRound', () => {
     expect(last.dividerMessage).toMatchObject({ id: 'sum-1-divider', presentation: 'divider', authorId: 'system:task-close' });
   });
 
+  it('a replayed summary of an earlier request does not settle the round', async () => {
+    const old = { type: 'session_summary', sequence: 1, payload: { event_uuid: 'sum-0', content: 'Old', reply_to_uuid: 'req-0' } };
+    const summary = { type: 'session_summary', sequence: 3, payload: { event_uuid: 'sum-1', content: 'New', reply_to_uuid: REQ } };
+    const done = await run([old, toolCall('t1', 'running', 'ls', 2), summary]);
+    expect(types(done).slice(4)).toEqual(['update-reasoning', 'complete-reasoning', 'append-summary']);
+    expect((done.at(-1) as Extract<ChatRoundOperation, { type: 'append-summary' }>).message.id).toBe('sum-1');
+  });
+
   it('a cancel result follows the remembered state, not its own status', async () => {
     const cancel = { type: 'message_cancel_result', sequence: 2, payload: { metadata: { cancel_status: 'cancelled', target_message_uuid: REQ } } };
     const cancelled = await run([thinking(1, true, 'cancelled'), cancel]);
@@ -190,5 +198,34 @@ describe('runChatRound', () => {
     }
     expect(types(operations)).toEqual(['append-user', 'sync-user', 'start-reasoning', 'bind-request']);
     expect((operations[0] as Extract<ChatRoundOperation, { type: 'append-user' }>).message.authorId).toBe('user:pending-current-user');
+  });
+
+  it('thirty minutes of heartbeats only end the round, leaving the live message as it is', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
+    try {
+      configureSessionStreams({ transport: new ScriptedTransport([{ events: [heartbeat(1), toolCall('t1', 'running', 'ls', 2), heartbeat(3)], hang: true }]) });
+      const operations: ChatRoundOperation[] = [];
+      const round = (async () => {
+        for await (const operation of runChatRound(
+          {
+            sessionUuid: 's1',
+            currentAuthorId: 'user:me',
+            payload: { text: 'hi', content: documentOf(paragraph('hi')), mentionedTargetIds: [], mentionEntities: [], attachments: [] },
+            participants: [],
+            translate,
+          },
+          messages(() => Promise.resolve(sendAnswer())),
+        )) {
+          operations.push(operation);
+        }
+      })();
+      await vi.advanceTimersByTimeAsync(29 * 60_000);
+      expect(types(operations).at(-1)).toBe('update-reasoning');
+      await vi.advanceTimersByTimeAsync(2 * 60_000);
+      await round;
+      expect(types(operations)).toEqual(['append-user', 'sync-user', 'start-reasoning', 'bind-request', 'update-reasoning']);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

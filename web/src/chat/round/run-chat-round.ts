@@ -31,6 +31,7 @@ import { mergeReplyRuns, normalizeReplyRuns, replyRunFromEvent, replyRunsDisplay
 import { apiSessionMessageTransport, type SessionMessageTransport } from '../stream/api-transport';
 import { getSessionRuntimeNotices, subscribeSessionStream } from '../stream/session-stream-controller';
 import { mergeA2aCalls, normalizeA2aCallEvent, type A2aCall } from '../structured/a2a-calls';
+import { addCanvasBlock, applyCanvasBlocks, normalizeCanvasBlockEvent, type CanvasBlockSet } from '../structured/canvas';
 import { normalizePlanEvent, planEventMessage } from '../structured/plan-events';
 import { mergePreSearchPlans, normalizePreSearchEvent, preSearchPlanBelongsToRun, type PreSearchPlan } from '../structured/pre-search';
 import { ToolCallCatalogue, toolCommentaryDocument } from '../tools/reasoning-builder';
@@ -175,6 +176,7 @@ class RoundState {
   preSearchPlans: PreSearchPlan[] = [];
   a2aCalls: A2aCall[] = [];
   readonly unthreaded = new Map<string, ChatMessage>();
+  readonly canvases = new Map<string, CanvasBlockSet>();
   readonly seenNotices = new Set<string>();
   authorId: string;
   authorProfile: AuthorProfile | undefined;
@@ -333,7 +335,9 @@ class RoundState {
     }
     if (type === 'session_summary') {
       const summary = normalizeSessionSummary(event);
-      if (summary) {
+      // A summary that names another request belongs to an earlier round (a replayed stream
+      // brings those again); it must not settle this one.
+      if (summary && (summary.replyToMessageId === undefined || summary.replyToMessageId === this.requestUuid)) {
         this.rearm();
         const message = { ...summary, replyToMessageId: summary.replyToMessageId ?? this.requestUuid };
         yield* this.summaryAndEnd(message, taskCloseDivider(message, this.translate));
@@ -383,7 +387,11 @@ class RoundState {
         return;
       }
     }
-    if (type === 'agent_web_ui_block') return;
+    if (type === 'agent_web_ui_block') {
+      const block = normalizeCanvasBlockEvent(event);
+      if (block) this.canvases.set(block.messageUuid, addCanvasBlock(this.canvases.get(block.messageUuid), block));
+      return;
+    }
     const call = type === 'a2a_call' || type === 'chat:agent_event' ? normalizeA2aCallEvent(event) : undefined;
     if (call && call.sourceMessageUuid === this.requestUuid) {
       this.a2aCalls = mergeA2aCalls(this.a2aCalls, [call]);
@@ -488,8 +496,13 @@ class RoundState {
     return this.runs.some((known) => known.answerMessageUuid === id);
   }
 
+  withCanvas(message: ChatMessage): ChatMessage {
+    const set = this.canvases.get(message.messageUuid ?? message.id);
+    return set ? { ...message, content: applyCanvasBlocks(message.content, set) } : message;
+  }
+
   *classifyFormal(incoming: ChatMessage): Generator<ChatRoundOperation | typeof ROUND_ENDS> {
-    const message = { ...incoming };
+    const message = this.withCanvas({ ...incoming });
     if (!message.replyToMessageId && this.runOfRequest(message.replyRunId)) message.replyToMessageId = this.requestUuid;
     const unthreaded = !message.replyToMessageId && !message.requestMessageId && !message.replyRunId;
     let relevant: boolean;
@@ -522,8 +535,9 @@ class RoundState {
     yield this.update();
   }
 
-  *formalSummary(formal: ChatMessage): Generator<ChatRoundOperation | typeof ROUND_ENDS> {
+  *formalSummary(held: ChatMessage): Generator<ChatRoundOperation | typeof ROUND_ENDS> {
     this.rearm();
+    const formal = this.withCanvas(held);
     const summary: ChatMessage = {
       id: formal.id,
       authorId: formal.authorId,

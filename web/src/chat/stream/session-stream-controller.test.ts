@@ -233,6 +233,20 @@ describe('failures and lifecycle', () => {
     expect(liveSessionStreamCount()).toBe(0);
   });
 
+  it('a change of workspace discards the controller and its subscribers', async () => {
+    let workspace = 'ws';
+    configureSessionStreams({ currentWorkspace: () => workspace });
+    useTransport([{ events: [], hang: true }, { events: [], hang: true }]);
+    const subscription = subscribeSessionStream('s1');
+    const first = getSessionStreamController('s1');
+    const pending = subscription.next();
+    workspace = 'ws2';
+    const second = getSessionStreamController('s1');
+    expect(second).not.toBe(first);
+    expect(second.outputProjection).not.toBe(first.outputProjection);
+    expect((await pending).done).toBe(true);
+  });
+
   it('malformed events are dropped without a word', async () => {
     useTransport([{ events: [null, 'text', [1], message(1)], hang: true }]);
     const subscription = subscribeSessionStream('s1');

@@ -1,3 +1,4 @@
+import { sessionStore } from '../../session/sessionStore';
 import { apiSessionStreamTransport } from './api-transport';
 import type { SessionStreamTransport } from './transport';
 
@@ -25,7 +26,7 @@ export const defaultStreamSleep: StreamSleep = (ms, wake) =>
 
 export const sessionStreamsConfig: SessionStreamsConfig = {
   transport: apiSessionStreamTransport,
-  currentWorkspace: () => '',
+  currentWorkspace: () => sessionStore.get().currentWorkspaceUuid ?? '',
   sleep: defaultStreamSleep,
   logError: (...args) => console.error(...args),
 };

@@ -204,3 +204,27 @@ export function isStalePlanActionError(error: unknown): boolean {
   return name === 'HttpError' && (errorCode === 'invalid_message_metadata' || status === 409);
 }
 
+
+export interface FoldedPlanState {
+  replyToMessageId?: string;
+  event: PlanEvent;
+}
+
+/** Per message uuid, the latest plan interaction or runtime state (one replaces the other). */
+export function foldPlanEvents(events: readonly PlanEvent[]): Map<string, FoldedPlanState> {
+  const folded = new Map<string, FoldedPlanState>();
+  for (const event of events) {
+    if (event.kind === 'runtime' && event.payload.event_type === 'plan_update') continue;
+    folded.set(event.messageUuid, { ...(event.replyToMessageId ? { replyToMessageId: event.replyToMessageId } : {}), event });
+  }
+  return folded;
+}
+
+/** The plan state that a stored message's `agent_events` give the message itself. */
+export function planStateOfAgentEvents(messageUuid: string | undefined, agentEvents: unknown): PlanEvent | undefined {
+  if (!messageUuid || !Array.isArray(agentEvents)) return undefined;
+  const events = agentEvents
+    .map((entry) => (isRecord(entry) ? normalizePlanEvent(entry as SessionStreamEvent) : undefined))
+    .filter((event): event is PlanEvent => event !== undefined);
+  return foldPlanEvents(events).get(messageUuid)?.event;
+}
