@@ -63,22 +63,6 @@ describe('session requests against the loopback backend', () => {
     expect(requests.filter((request) => request.path === '/api/v1/sessions/d1')).toHaveLength(2);
   });
 
-  it('sets the approval mode in its wire form', async () => {
-    expect(await setSessionApprovalMode({ sessionUuid: 'd2', approvalMode: 'full_access' })).toBe('full_access');
-    expect((await loadSessionDetail('d2', translate)).approvalMode).toBe('full_access');
-  });
-});
-
-describe('attachments against the loopback backend', () => {
-  let backend: LoopbackBackend;
-  beforeAll(async () => {
-    backend = await startLoopbackBackend();
-  });
-  afterAll(async () => {
-    await backend.close();
-    resetHttpClientSettings();
-  });
-
   it('uploads, lists and downloads an attachment with its decoded file name', async () => {
     await expect(uploadSessionAttachment({ sessionUuid: ' ', file: new File(['x'], 'a.txt') })).rejects.toThrow('需要先创建任务，才能上传附件');
     await expect(uploadSessionAttachment({ sessionUuid: 'att', file: new File([], 'a.txt') })).rejects.toThrow('无法上传空文件');
@@ -91,5 +75,10 @@ describe('attachments against the loopback backend', () => {
     expect(download?.fileName).toBe('报告.png');
     expect(await download?.blob.text()).toBe('bytes of 报告.png');
     expect(await downloadSessionAttachment({ sessionUuid: 'att', attachment: { kind: 'external_media', channelUuid: 'c', key: 'k', platform: 'p', type: 'file' } })).toBeUndefined();
+  });
+
+  it('sets the approval mode in its wire form', async () => {
+    expect(await setSessionApprovalMode({ sessionUuid: 'd2', approvalMode: 'full_access' })).toBe('full_access');
+    expect((await loadSessionDetail('d2', translate)).approvalMode).toBe('full_access');
   });
 });
