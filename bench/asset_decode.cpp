@@ -32,14 +32,13 @@ double median(std::vector<double> samples) {
 
 int main() {
   const keph::shell::AssetTable table(keph_web_assets.table);
-  // The entry script: the largest script of the table.
-  const keph::shell::AssetEntry* entry = nullptr;
-  table.for_each([&](const keph::shell::AssetEntry& e) {
-    if (std::string_view(e.key, e.key_size).ends_with(".js") &&
-        (entry == nullptr || e.raw_size > entry->raw_size)) {
-      entry = &e;
-    }
-  });
+  // The entry script: the module script that the host page loads.
+  const auto page = table.read("/index.html").value_or("");
+  const auto module = page.find("type=\"module\"");
+  const auto src = page.find("src=\"", module);
+  if (module == std::string::npos || src == std::string::npos) return 1;
+  const std::string entry_key = page.substr(src + 5, page.find('"', src + 5) - src - 5);
+  const keph::shell::AssetEntry* entry = table.find(entry_key);
   if (entry == nullptr) return 1;
   const std::string key(entry->key, entry->key_size);
   const unsigned char* compressed = keph_web_assets.table.blob + entry->offset;

@@ -3,7 +3,7 @@
 loads one static page from a custom scheme). Runs the two alternately, each in a fresh
 home, under Xvfb and a private D-Bus session.
 
-    startup.py <keph-agent-ridor (test deployment build)> <keph_bench_floor> [runs]
+    startup.py [--runs N] <keph_bench_floor> <keph-agent-ridor (test deployment build)> [more builds...]
 
 Start-up: process launch to the page's first command (the client's first command line,
 the floor's "ready" line). Memory: proportional set size (PSS) summed over the process
@@ -76,12 +76,15 @@ def one_run(command, is_ready, extra_env):
 
 
 def main():
-    client, floor = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    args = sys.argv[1:]
+    runs = 10
+    if args[:1] == ["--runs"]:
+        runs, args = int(args[1]), args[2:]
+    floor, clients = os.path.abspath(args[0]), [os.path.abspath(a) for a in args[1:]]
     if not os.environ.get("DISPLAY"):
         os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
                                        "-screen 0 1280x800x24 -nolisten tcp", sys.executable,
-                                       os.path.abspath(__file__), client, floor, str(runs)])
+                                       os.path.abspath(__file__), "--runs", str(runs), floor, *clients])
 
     def first_command(line):
         try:
@@ -89,19 +92,26 @@ def main():
         except ValueError:
             return False
 
-    results = {"client": [], "floor": []}
-    one_run([floor], lambda l: l.strip() == "ready", {})  # warm the file cache once
+    def floor_ready(line):
+        return line.strip() == "ready"
+
+    client_env = {"KEPH_TEST_EVENTS": "1", "KEPH_TEST_NO_PROBE": "1"}
+    results = {floor: [], **{client: [] for client in clients}}
+    one_run([floor], floor_ready, {})  # warm the file cache once
+    for client in clients:
+        one_run([client], first_command, client_env)
     for _ in range(runs):
-        results["floor"].append(one_run([floor], lambda l: l.strip() == "ready", {}))
-        results["client"].append(one_run([client], first_command,
-                                         {"KEPH_TEST_EVENTS": "1", "KEPH_TEST_NO_PROBE": "1"}))
-    summary = {}
-    for name, samples in results.items():
-        summary[name] = (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
-        print(f"{name:6}  start-up median {summary[name][0] * 1000:7.0f} ms   "
-              f"PSS median {summary[name][1] / 1024:6.0f} MiB   ({runs} runs)")
-    print(f"ratio   start-up {summary['client'][0] / summary['floor'][0]:.2f}   "
-          f"memory {summary['client'][1] / summary['floor'][1]:.2f}")
+        results[floor].append(one_run([floor], floor_ready, {}))
+        for client in clients:
+            results[client].append(one_run([client], first_command, client_env))
+    medians = {name: (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
+               for name, samples in results.items()}
+    for name, (elapsed, memory) in medians.items():
+        ratio = "" if name == floor else (f"   ratio start-up {elapsed / medians[floor][0]:.2f}, "
+                                          f"memory {memory / medians[floor][1]:.2f}")
+        print(f"{os.path.relpath(name)}: start-up median {elapsed * 1000:.0f} ms, "
+              f"PSS median {memory / 1024:.0f} MiB{ratio}")
+    print(f"({runs} runs each, alternating)")
 
 
 if __name__ == "__main__":

@@ -56,12 +56,16 @@ async function serve(distDir, preset) {
   return serveWebUi(distDir, preset);
 }
 
-// Records when #root first gets content, on the page's own clock (0 = navigation start).
+// Reports when #root first gets content, on the page's own clock (0 = navigation start). It
+// reports through a binding, so the figure survives the page navigating on (the sign-in
+// gate sends a visitor without a session to the source console).
 const FIRST_RENDER_PROBE = () => {
+  let reported = false;
   const mark = () => {
     const rootElement = document.getElementById('root');
-    if (rootElement && rootElement.childElementCount > 0 && window.__firstRender === undefined) {
-      window.__firstRender = performance.now();
+    if (!reported && rootElement && rootElement.childElementCount > 0) {
+      reported = true;
+      window.__reportFirstRender(performance.now());
     }
   };
   new MutationObserver(mark).observe(document, { childList: true, subtree: true });
@@ -69,12 +73,17 @@ const FIRST_RENDER_PROBE = () => {
 
 async function loadOnce(context, url) {
   const page = await context.newPage();
+  let resolveTime;
+  const time = new Promise((resolve) => {
+    resolveTime = resolve;
+  });
+  await page.exposeFunction('__reportFirstRender', (ms) => resolveTime(ms));
   await page.addInitScript(FIRST_RENDER_PROBE);
-  await page.goto(url, { waitUntil: 'domcontentloaded' });
-  await page.waitForFunction(() => window.__firstRender !== undefined, null, { timeout: 20_000 });
-  const time = await page.evaluate(() => window.__firstRender);
+  await page.goto(url, { waitUntil: 'commit' });
+  const timeout = new Promise((_, reject) => setTimeout(() => reject(new Error(`no first render at ${url}`)), 20_000));
+  const value = await Promise.race([time, timeout]);
   await page.close();
-  return time;
+  return value;
 }
 
 /** Alternates the two pages load by load, so drifting machine load hits both alike. */
@@ -96,7 +105,12 @@ await fetch(`${backend.url}/__test/release-host`, {
   headers: { 'Content-Type': 'application/json' },
   body: JSON.stringify({ path: CONFIG_PATH, body: { configVersion: 'bench', runtimeConfig: { VITE_APP_TITLE_ZH_CN: 'Bench' } } }),
 });
-const app = await serve(path.join(webDir, 'dist'), { VITE_APP_SHELL: 'web', VITE_REMOTE_CONFIG_URL: `${backend.url}${CONFIG_PATH}` });
+const app = await serve(path.join(webDir, 'dist'), {
+  VITE_APP_SHELL: 'web',
+  VITE_REMOTE_CONFIG_URL: `${backend.url}${CONFIG_PATH}`,
+  VITE_API_BASE_URL: backend.url,
+  VITE_DEFAULT_SOURCE_URL: `${backend.url}/console`,
+});
 const empty = await serve(buildEmptyPage(), {});
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 try {

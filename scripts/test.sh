@@ -28,7 +28,8 @@ export KEPH_TEST_SCRATCH="$SCRATCH"
 
 web_checks() { (cd "$ROOT/web" && npm run --silent typecheck && npm run --silent lint); }
 web_unit() { (cd "$ROOT/web" && npx vitest run); }
-web_build() { (cd "$ROOT/web" && npx vite build --logLevel warn); }
+# The desktop build below embeds this UI with the test deployment, so the UI is built for it too.
+web_build() { (cd "$ROOT/web" && KEPH_DEPLOYMENT=test npx vite build --logLevel warn); }
 native_build() {
   cmake -S "$ROOT/native" -B "$ROOT/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKEPH_DEPLOYMENT=test -DKEPH_WERROR=ON >/dev/null &&

@@ -1,5 +1,6 @@
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
@@ -93,8 +94,25 @@ function preloadBootChunks(deferred: RegExp[] = [/src\/theme\/fonts\.css$/]): Pl
   };
 }
 
+/**
+ * The release host the web UI falls back to is a deployment value, read from the same
+ * deployment file as the desktop build: KEPH_DEPLOYMENT=test selects the loopback test
+ * deployment, anything else the production one. A build configuration, never a run-time switch.
+ */
+function deploymentReleaseHost(): string {
+  const name = process.env.KEPH_DEPLOYMENT === 'test' ? 'deployment.test.json' : 'deployment.json';
+  const file = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../native/config', name);
+  if (!existsSync(file)) return 'https://release.keph.com';
+  const deployment = JSON.parse(readFileSync(file, 'utf8')) as { releaseHost?: unknown };
+  if (typeof deployment.releaseHost !== 'string' || !/^https?:\/\//.test(deployment.releaseHost)) {
+    throw new Error(`${file}: releaseHost must be an http(s) origin`);
+  }
+  return deployment.releaseHost.replace(/\/+$/, '');
+}
+
 export default defineConfig({
   plugins: [react(), bundleGraph(), preloadBootChunks()],
+  define: { __KEPH_RELEASE_HOST__: JSON.stringify(deploymentReleaseHost()) },
   base: '/',
   server: { port: 1420, strictPort: true },
   build: {

@@ -147,6 +147,8 @@ def test_window_page_second_launch_and_close(binary, root):
 
         policy = app.observed("policy")
         check(policy == {"inlineScriptBlocked": True, "evalBlocked": True}, f"policy not enforced: {policy}")
+        bridge = app.observed("bridge")
+        check(bridge == {"kept": True, "frozen": True}, f"the bridge could be replaced: {bridge}")
         location = app.observed("still-here")
         check(location.startswith("keph://app/"), f"the page navigated away to {location}")
 

@@ -100,9 +100,26 @@ def recovery_lines(app):
     return [line for line in app.stderr().splitlines() if line.startswith("[desktop-recovery]")]
 
 
+# Asks for recovery once more, well after the prompt was answered, and reports the answer.
+RETRIGGER_SCRIPT = """
+(() => {
+  const ipc = window.__KEPH_IPC__;
+  if (!ipc) return;
+  setTimeout(() => {
+    ipc.invoke('request_desktop_recovery_update').then(
+      (answer) => ipc.emit('keph-test://observed', { event: 'recovery-retrigger', payload: answer }),
+      (error) => ipc.emit('keph-test://observed', { event: 'recovery-retrigger', payload: String(error) }));
+  }, 24000);
+})();
+"""
+
+
 def start(program, root):
     env = fresh_env(root)
-    env.update(LANG="en_US.UTF-8", KEPH_TEST_HOLD_READY="1", KEPH_TEST_RETRIGGER_AFTER_MS="24000")
+    script = os.path.join(root, "retrigger.js")
+    with open(script, "w") as f:
+        f.write(RETRIGGER_SCRIPT)
+    env.update(LANG="en_US.UTF-8", KEPH_TEST_IGNORE_READY="1", KEPH_TEST_SCRIPT_FILE=script)
     launched = time.monotonic()
     app = Instance(program, env)
     app.observed("load", 30)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop_recovery/recovery_state.h"
+#include "facilities/opener/opener_facility.h"
 #include "lib/app.h"
 #include "lib/build_app_context.h"
 #include "lib/facility_catalogue.h"
@@ -65,6 +66,8 @@ int run_app(std::vector<std::string> arguments) {
   builder.invoke_handler(invoke_app_command);
   for (auto& facility : startup_facilities(arguments)) builder.plugin(std::move(facility));
   builder.setup(setup_app);
+  // Links the page opens in a new window, or with Ctrl or Shift held, go to the system's handler.
+  builder.page_script(facilities::opener_page_script());
   install_test_hooks(builder);
 
   shell::AppContext context = build_context_on_own_thread();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace keph {
@@ -44,6 +46,11 @@ constexpr const char* kProbeScript = R"JS(
         let evalBlocked = false;
         try { eval('1'); } catch { evalBlocked = true; }
         report('policy', { inlineScriptBlocked: window.__kephProbeInline !== true, evalBlocked });
+        // Page code cannot replace the bridge or its functions.
+        const original = window.__KEPH_IPC__.invoke;
+        try { window.__KEPH_IPC__ = {}; } catch {}
+        try { window.__KEPH_IPC__.invoke = () => 'replaced'; } catch {}
+        report('bridge', { kept: window.__KEPH_IPC__.invoke === original, frozen: Object.isFrozen(window.__KEPH_IPC__) });
         // Leaving the embedded UI is refused; window.open goes to the opener (or is refused).
         window.open('mailto:probe@example.invalid', '_blank');
         location.assign('https://example.org/away');
@@ -71,6 +78,11 @@ void install_test_hooks(shell::Builder& builder) {
   if (!flag("KEPH_TEST_EVENTS")) return;
   const bool exit_after_ready = flag("KEPH_TEST_EXIT_AFTER_READY");
   if (!flag("KEPH_TEST_NO_PROBE")) builder.page_script(kProbeScript);
+  if (const char* path = std::getenv("KEPH_TEST_SCRIPT_FILE"); path != nullptr) {
+    // A test's own page script (facility calls through the bridge, timed triggers).
+    std::ifstream in(path);
+    builder.page_script(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
   if (flag("KEPH_TEST_IGNORE_READY")) {
     // Plays a page that never starts: its ready report does not reach the recovery state.
     builder.wrap_invoke_handler([](shell::OwnCommandHandler inner) -> shell::OwnCommandHandler {

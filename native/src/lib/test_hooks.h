@@ -8,7 +8,8 @@ namespace keph {
 // answer is printed as one JSON line on standard output, and a small probe page script
 // reports deep links and policy violations the page sees. KEPH_TEST_EXIT_AFTER_READY=1
 // ends the program with code 0 once the page reported ready; KEPH_TEST_NO_PROBE=1 leaves the
-// probe out (for timing); KEPH_TEST_IGNORE_READY=1 plays a page that never reports ready.
+// probe out (for timing); KEPH_TEST_IGNORE_READY=1 plays a page that never reports ready;
+// KEPH_TEST_SCRIPT_FILE=<path> adds that file as a page script.
 void install_test_hooks(shell::Builder& builder);
 #else
 inline void install_test_hooks(shell::Builder&) {}

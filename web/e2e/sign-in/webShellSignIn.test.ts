@@ -167,10 +167,11 @@ describe('web shell sign-in', () => {
       .toBeGreaterThanOrEqual(2);
   });
 
-  it('shows the not-found page for an unknown path, and Back Home leads to the agents', async () => {
+  it('shows the not-found page for an unknown nested path, and Back Home leads to the agents', async () => {
     const page = await signInFresh();
-    await page.goto(`${ui.url}/no-such-page?sessionScope=${encodeURIComponent(SCOPE)}`);
-    await page.getByText('/no-such-page not resolved').waitFor();
+    // A nested path must still load the deployment hook and the brand icon from the site root.
+    await page.goto(`${ui.url}/no-such/page?sessionScope=${encodeURIComponent(SCOPE)}`);
+    await page.getByText('/no-such/page not resolved').waitFor();
     await page.getByRole('button', { name: 'Back Home' }).click();
     await signedIn(page);
     expect(new URL(page.url()).searchParams.get('sessionScope')).toBe(SCOPE);

@@ -1,4 +1,5 @@
 import './styles/iconfont.css';
+import './styles/glyphs.css';
 import './styles/controls.css';
 import './styles/overlays.css';
 import './styles/collections.css';

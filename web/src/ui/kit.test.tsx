@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+import { ActionMenu } from './ActionMenu';
 import { AlertDialog } from './AlertDialog';
 import { copyText } from './clipboard';
 import { Input } from './Input';
@@ -69,6 +70,26 @@ describe('kit controls', () => {
     fireEvent.click(screen.getByRole('switch', { name: 'auto' }));
     expect(onBlocked).toHaveBeenCalledWith(true);
     expect(onChange).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe('action menu in a clickable row', () => {
+  it('opens without activating the row, and hands the trigger to the chosen item', async () => {
+    const onRow = vi.fn();
+    const onEdit = vi.fn();
+    render(
+      <div role="row" onClick={onRow} onKeyDown={onRow} onPointerDown={onRow}>
+        <ActionMenu triggerLabel="More" items={[{ id: 'edit', label: 'Edit', onSelect: onEdit }]} />
+      </div>,
+    );
+    const trigger = screen.getByRole('button', { name: 'More' });
+    fireEvent.pointerDown(trigger, { button: 0, ctrlKey: false, pointerType: 'mouse' });
+    fireEvent.click(trigger);
+    fireEvent.keyDown(trigger, { key: 'Enter' });
+    const item = await screen.findByRole('menuitem', { name: 'Edit' });
+    fireEvent.click(item);
+    expect(onEdit).toHaveBeenCalledWith(trigger);
+    expect(onRow).not.toHaveBeenCalled();
   });
 });
 

@@ -2,8 +2,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +82,40 @@ TEST_F(SingleInstance, StaleSocketOfACrashedCopyIsTakenOver) {
 
   auto primary = make_app(make_single_instance_facility({"keph-agent-ridor"}));
   EXPECT_NO_THROW(primary->initialise_facilities());
+  primary->shutdown_facilities();
+}
+
+TEST_F(SingleInstance, HandOversFromAnotherUserAreIgnored) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  auto primary = make_app(make_single_instance_facility({"keph-agent-ridor"}));
+  std::atomic<int> launches{0};
+  primary->handle().listen(std::string(kSecondLaunchEvent), [&](const nlohmann::json&) { ++launches; });
+  primary->initialise_facilities();
+  // Open the way on purpose, so that only the peer check stands between the two users.
+  const fs::path path = root_ / "run/com.hollin.keph-test.sock";
+  ::chmod(root_.c_str(), 0755);
+  ::chmod((root_ / "run").c_str(), 0777);
+  ::chmod(path.c_str(), 0666);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(4);
+    const char line[] = "{\"cwd\":\"/\",\"argv\":[\"x\",\"vorn://auth/callback\"]}\n";
+    if (::write(fd, line, sizeof line - 1) < 0) ::_exit(5);
+    char answer[4] = {};
+    const ssize_t n = ::read(fd, answer, sizeof answer);
+    ::_exit(n > 0 ? 1 : 0);  // 0: closed without an answer
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(launches.load(), 0);
   primary->shutdown_facilities();
 }
 

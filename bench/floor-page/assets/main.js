@@ -1,0 +1,1 @@
+window.__KEPH_IPC__.invoke('report_frontend_ready');
