@@ -1,4 +1,4 @@
-import { useEffect, type ReactNode } from 'react';
+import { useLayoutEffect, type ReactNode } from 'react';
 
 import { reportFrontendReady } from '../../boot/startupReports';
 import { LocaleProvider } from '../../i18n';
@@ -18,7 +18,10 @@ let readyReported = false;
  * tree has mounted, the page tells the desktop shell it has started (once per page load).
  */
 export function AppProviders({ children }: { children: ReactNode }) {
-  useEffect(() => {
+  // A layout effect: it runs once the whole initial tree is in the document, ahead of every
+  // passive effect below (the gate's session look-up, the update check), so the report is
+  // the page's first command and nothing waits in front of it.
+  useLayoutEffect(() => {
     if (readyReported) return;
     readyReported = true;
     void reportFrontendReady();

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 
 import { authCallbackInbox, listenDeepLinks } from '../../platform';
 import { cancelReauth, redirectToDefaultSource, redirectToNativeLogin } from '../reauth';
@@ -8,13 +8,22 @@ import { isDesktopShell, sessionEnvironment } from '../sessionEnvironment';
 import { useSessionStore } from '../sessionStore';
 import { BootstrapErrorCard, BootstrapLoadingCard } from './BootstrapCards';
 import { abandonBootstrap, resetToSignIn, runBootstrap } from './bootstrapRun';
-import { admitArrivingCallback, confirmPendingCallback, declinePendingCallback } from './callbackAdmission';
-import { CallbackConfirmDialog } from './CallbackConfirmDialog';
+import { admitArrivingCallback, confirmPendingCallback, declinePendingCallback, useCallbackConfirmation } from './callbackAdmission';
 import { bootstrapDeps } from './gateDeps';
 import { installRequestProviders } from './requestProviders';
 import { SourceSitePicker } from './SourceSitePicker';
 import { ReturnToSignInButton } from './ReturnToSignInButton';
 import './bootstrapGate.css';
+
+// The confirmation dialog (and the modal machinery under it) loads only when a sign-in link
+// first waits for confirmation; once there it stays mounted, so it can animate out.
+const CallbackConfirmDialog = lazy(() => import('./CallbackConfirmDialog').then((module) => ({ default: module.CallbackConfirmDialog })));
+
+function useLatchedTrue(value: boolean): boolean {
+  const [latched, setLatched] = useState(value);
+  if (value && !latched) setLatched(true);
+  return latched || value;
+}
 
 /** Starts over: the running bootstrap is forgotten and a fresh one begins. */
 function restartBootstrap(): void {
@@ -36,6 +45,7 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
   const errorDetail = useSessionStore((state) => state.bootstrapErrorDetail);
   const errorFeedback = useSessionStore((state) => state.bootstrapErrorFeedback);
   const [deepLinksReady, setDeepLinksReady] = useState(!desktop);
+  const callbackDialogWanted = useLatchedTrue(useCallbackConfirmation((state) => state.pendingLink !== null));
 
   useEffect(() => {
     installRequestProviders();
@@ -105,7 +115,11 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
   return (
     <>
       {content}
-      {desktop && <CallbackConfirmDialog onConfirm={onConfirmCallback} onDecline={declinePendingCallback} />}
+      {desktop && callbackDialogWanted && (
+        <Suspense fallback={null}>
+          <CallbackConfirmDialog onConfirm={onConfirmCallback} onDecline={declinePendingCallback} />
+        </Suspense>
+      )}
     </>
   );
 }
