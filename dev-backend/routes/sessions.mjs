@@ -5,7 +5,7 @@
 // follows it live, with heartbeats in between. Tests append events, script whole answers and
 // inject faults through the /__test/sessions/... routes below.
 import { randomUUID } from 'node:crypto';
-import { envelope, readJson, sendJson } from '../server.mjs';
+import { envelope, readBody, readJson, sendJson } from '../server.mjs';
 
 const HEARTBEAT_MS = 15_000;
 
@@ -262,6 +262,35 @@ export function register(app) {
     const body = (await readJson(req)) ?? {};
     session.approvalMode = body.approval_mode === 'off' ? 'off' : 'on';
     sendJson(res, 200, envelope({ approval_mode: session.approvalMode }));
+  });
+
+  // Attachments: uploads are kept in memory, listed newest last and served back.
+  app.post('/api/v1/sessions/:session_uuid/assets', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    const raw = (await readBody(req)).toString('latin1');
+    const name = Buffer.from(/filename="([^"]*)"/.exec(raw)?.[1] ?? 'upload', 'latin1').toString('utf8');
+    const contentType = /Content-Type: ([^\r\n]+)/i.exec(raw)?.[1] ?? 'application/octet-stream';
+    const type = /name="type"\r\n\r\n([a-z]+)/.exec(raw)?.[1] ?? 'file';
+    const asset = { asset_uuid: `asset-${randomUUID()}`, content_type: contentType, kind: 'internal_asset', name, size: raw.length, type };
+    (session.assets ??= []).push(asset);
+    sendJson(res, 200, { attachment: asset });
+  });
+  app.get('/api/v1/sessions/:session_uuid/attachments', (_req, res, { params, url }) => {
+    const assets = sessionOf(app, params.session_uuid).assets ?? [];
+    const page = Number(url.searchParams.get('page') ?? 1);
+    const size = Number(url.searchParams.get('page_size') ?? 20);
+    const data = assets.slice((page - 1) * size, page * size).map((asset) => ({ ...asset, asset_type: asset.type }));
+    sendJson(res, 200, envelope({ data, pageInfo: { count: data.length, pageIndex: page, pageSize: size, totalCount: assets.length } }));
+  });
+  app.get('/api/v1/sessions/:session_uuid/attachments/:asset_uuid/download', (_req, res, { params }) => {
+    const asset = (sessionOf(app, params.session_uuid).assets ?? []).find((entry) => entry.asset_uuid === params.asset_uuid);
+    if (!asset) return sendJson(res, 404, envelope(null, { success: false, code: 404, message: 'not found', errorCode: 'asset_not_found' }));
+    res.writeHead(200, {
+      'Content-Type': asset.content_type,
+      'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(asset.name)}`,
+      'Access-Control-Expose-Headers': 'Content-Disposition',
+    });
+    res.end(`bytes of ${asset.name}`);
   });
 
   // Test controls.

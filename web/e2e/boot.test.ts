@@ -104,6 +104,33 @@ describe('boot with the remote runtime configuration', () => {
   });
 });
 
+describe('start-up placeholder', () => {
+  // While the configuration request hangs the root stays empty, so the host page's own
+  // placeholder is what the user sees.
+  async function placeholderAt(pathname: string, brand: string) {
+    page = await browser.newPage();
+    web.setRuntimeConfig(preset(REMOTE_CONFIG_PATH, { VITE_PRODUCT_BRAND: brand }));
+    await scriptReleaseHost(backend.url, { path: REMOTE_CONFIG_PATH, neverAnswer: true });
+    await page.goto(`${web.url}${pathname}`, { waitUntil: 'domcontentloaded' });
+    return page.evaluate(() => {
+      const holder = document.getElementById('pelisk-auth-startup')!;
+      const image = holder.querySelector('img')!;
+      return {
+        shown: getComputedStyle(holder).display !== 'none',
+        logo: image.hidden ? null : image.getAttribute('src'),
+      };
+    });
+  }
+
+  it.each([
+    ['/login/', 'pelisk', { shown: true, logo: '/brand/vorn-icon-pelisk.svg' }],
+    ['/register', 'keph', { shown: true, logo: null }],
+    ['/login/extra', 'pelisk', { shown: false, logo: null }],
+  ])('on %s with the %s brand', async (pathname, brand, expected) => {
+    expect(await placeholderAt(pathname, brand)).toEqual(expected);
+  });
+});
+
 describe('start-up failure', () => {
   it('shows the failure screen with diagnostics when the configuration cannot resolve', async () => {
     page = await browser.newPage();

@@ -6,6 +6,7 @@ import {
   fillPathTemplate,
   getSessionsBySessionUuidAttachments,
   putSessionsBySessionUuidApprovalMode,
+  requestOptionalEnvelope,
   uploadSessionAsset,
   withRealOperations,
 } from '../../api';
@@ -83,7 +84,9 @@ export async function uploadSessionAttachment(input: { file: File; sessionUuid: 
   const form = new FormData();
   form.append('file', input.file);
   form.append('type', input.file.type.startsWith('image/') ? 'image' : input.file.type.startsWith('video/') ? 'video' : 'file');
-  const reply = readRecord(await uploadSessionAsset({ session_uuid: sessionUuid }, form));
+  // The upload may answer with or without the reply envelope.
+  const url = fillPathTemplate(uploadSessionAsset.path, { session_uuid: sessionUuid });
+  const reply = readRecord(await requestOptionalEnvelope(url, { method: 'POST', body: form }));
   const attachment = parseMessageAttachment(reply?.attachment);
   if (!attachment) throw new Error('上传附件成功，但响应中缺少有效附件信息');
   return attachment;

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { resetHttpClientSettings } from '../../http/settings';
 import { control, startLoopbackBackend, type LoopbackBackend } from '../testing/loopback';
-import { loadSessionDetail, setSessionApprovalMode } from './session-api';
+import { downloadSessionAttachment, listSessionAttachments, loadSessionDetail, setSessionApprovalMode, uploadSessionAttachment } from './session-api';
 import { buildChatSessionDetail } from './session-detail';
 
 const translate = (key: string) => `t:${key}`;
@@ -61,6 +61,20 @@ describe('session requests against the loopback backend', () => {
     await loadSessionDetail('d1', translate);
     const requests = (await control(backend, 'GET', '/__test/requests')) as { path: string }[];
     expect(requests.filter((request) => request.path === '/api/v1/sessions/d1')).toHaveLength(2);
+  });
+
+  it('uploads, lists and downloads an attachment with its decoded file name', async () => {
+    await expect(uploadSessionAttachment({ sessionUuid: ' ', file: new File(['x'], 'a.txt') })).rejects.toThrow('需要先创建任务，才能上传附件');
+    await expect(uploadSessionAttachment({ sessionUuid: 'att', file: new File([], 'a.txt') })).rejects.toThrow('无法上传空文件');
+    const attachment = await uploadSessionAttachment({ sessionUuid: 'att', file: new File(['hello'], '报告.png', { type: 'image/png' }) });
+    expect(attachment).toMatchObject({ kind: 'internal_asset', type: 'image', name: '报告.png', contentType: 'image/png' });
+    const page = await listSessionAttachments({ sessionUuid: 'att', page: 1, pageSize: 10 });
+    expect(page).toMatchObject({ page: 1, pageSize: 10, total: 1, pageCount: 1 });
+    expect(page.items[0]).toMatchObject({ type: 'image', name: '报告.png' });
+    const download = await downloadSessionAttachment({ sessionUuid: 'att', attachment });
+    expect(download?.fileName).toBe('报告.png');
+    expect(await download?.blob.text()).toBe('bytes of 报告.png');
+    expect(await downloadSessionAttachment({ sessionUuid: 'att', attachment: { kind: 'external_media', channelUuid: 'c', key: 'k', platform: 'p', type: 'file' } })).toBeUndefined();
   });
 
   it('sets the approval mode in its wire form', async () => {

@@ -1,6 +1,6 @@
 import { isTerminalPlanEvent } from '../events/event-types';
 import { planInteractionEchoes } from '../events/plan-interaction-echo';
-import { monotonicNowMs, payloadOf, readMeaningful, readRecord, readString, type JsonRecord } from '../events/read';
+import { monotonicNowMs, parseDate, payloadOf, readMeaningful, readRecord, readString, type JsonRecord } from '../events/read';
 import {
   ChatRoundActivityTimeoutError,
   CHAT_ROUND_ACTIVITY_TIMEOUT_MS,
@@ -425,7 +425,7 @@ class RoundState {
       this.subagents = next;
       this.rearm();
       const payload = payloadOf(event);
-      this.adoptAuthor(readString(payload.sender_id), this.authorProfile, new Date());
+      this.adoptAuthor(readString(payload.sender_id), this.authorProfile, parseDate(payload.timestamp) ?? parseDate(payload.created_at) ?? new Date());
       this.terminal = undefined;
       yield this.update();
       return;
