@@ -4,7 +4,7 @@
 // follow from outside. __PLAN__ is filled in by the test.
 //
 // Step fields: name; selector (CSS) and optional text (a substring the element must hold);
-// click: true to click it; link: an address to add as a link to the page and click;
+// click: true to click it; gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
 // watch: an attribute of the element to report on every change (does not block the plan);
 // stream: {url, scope, workspace, lines} a JSON Lines request through the native HTTP facility
 // with the session the page stored, in the page transport's call order, each line reported as
@@ -23,7 +23,7 @@
     const deadline = Date.now() + (step.timeoutMs || 30000);
     for (;;) {
       const el = find(step);
-      if (el) return el;
+      if (step.gone ? !el : el) return el || document.body;
       if (Date.now() > deadline) return null;
       await new Promise((r) => setTimeout(r, 100));
     }

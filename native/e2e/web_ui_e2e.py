@@ -33,6 +33,7 @@ PICKER_SUBMIT = "form.login-page__form button[type=submit]:not([disabled])"
 SIGNED_IN = ".app-shell"
 CONFIRM_DIALOG = ".ui-alert-dialog"
 CONFIRM_ACCEPT = ".ui-alert-dialog__footer .ui-button--primary"
+CONFIRM_DECLINE = ".ui-alert-dialog__footer .ui-button--cancel"
 UPDATE_DIALOG = ".desktop-update-modal"
 UPDATE_INSTALL = ".desktop-update-modal .ui-button--primary:not([disabled])"
 
@@ -218,6 +219,9 @@ def test_sign_in_round_trip(binary, root, tools):
               f"GET /api/v1/current headers {[r['headers'] for r in current]}")
         check(all(r["headers"].get("host") == f"127.0.0.1:{BACKEND_PORT}" for r in exchanges + current),
               "requests went to another host")
+        check("x-ai-auth-token" not in exchanges[0]["headers"], "the exchange carried a session token")
+        check(all(r["headers"].get("accept") == "application/json" and r["headers"].get("accept-language") == "zh"
+                  for r in exchanges + current), f"request headers {[r['headers'] for r in exchanges + current]}")
 
         found = subprocess.run(["secret-tool", "search", "--all", "account", scope], env=desktop.env,
                                capture_output=True, text=True, timeout=30)
@@ -252,6 +256,28 @@ def test_unsolicited_callback_asks_first(binary, root, tools):
         check(backend.requests("/api/v1/auth/token") == [], "the id code was exchanged before the user agreed")
         step(app, "signed-in", 60)
         check(len(backend.requests("/api/v1/auth/token")) == 1, "no exchange after the user agreed")
+    finally:
+        desktop.stop()
+
+
+def test_declined_callback_keeps_the_session(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        app, scope, token = signed_in_again(desktop, backend, [
+            {"name": "confirm", "selector": CONFIRM_DIALOG},
+            {"name": "decline", "selector": CONFIRM_DECLINE, "click": True},
+            {"name": "dismissed", "selector": CONFIRM_DIALOG, "gone": True},
+            {"name": "still-signed-in", "selector": SIGNED_IN}])
+        callback = backend.follow_hand_off(HAND_OFF + "?client=vorn&reason=missing_session&returnUrl="
+                                           + urllib.parse.quote("vorn://auth/callback"))
+        desktop.forward(callback)
+        step(app, "confirm")
+        step(app, "dismissed")
+        check("/agents" in step(app, "still-signed-in")["href"], "the declined link moved the page")
+        check(len(backend.requests("/api/v1/auth/token")) == 1, "the declined link's id code was exchanged")
+        check(not any(l.get("name") == "token_store_delete" for l in app.lines), "the declined link dropped the session")
+        check(app.wait_for(lambda l: l.get("name") == "token_store_get" and l.get("ok"), 5)["value"] == token,
+              f"the session of {scope} is not the stored one")
     finally:
         desktop.stop()
 
@@ -331,7 +357,7 @@ def test_update_dialog_installs_and_relaunches(binary, root, tools):
         release.wait()
 
 
-TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first,
+TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
          test_update_dialog_installs_and_relaunches]
 
