@@ -4,7 +4,8 @@
 // follow from outside. __PLAN__ is filled in by the test.
 //
 // Step fields: name; selector (CSS) and optional text (a substring the element must hold);
-// click: true to click it; gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
+// click: true to click it, once: true to click it in the first program life only (a restarted
+// program runs the plan again with the same local storage); gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
 // watch: an attribute of the element to report on every change (does not block the plan);
 // stream: {url, scope, workspace, lines} a JSON Lines request through the native HTTP facility
 // with the session the page stored, in the page transport's call order, each line reported as
@@ -94,7 +95,11 @@
         return;
       }
       report(step.name, { found: true, element: el.outerHTML.slice(0, 800), ...page() });
-      if (step.click) el.click();
+      const doneKey = 'keph-e2e-done:' + step.name;
+      if (step.click && !(step.once && localStorage.getItem(doneKey))) {
+        if (step.once) localStorage.setItem(doneKey, '1');
+        el.click();
+      }
     }
   }
 

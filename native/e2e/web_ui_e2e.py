@@ -226,8 +226,9 @@ def test_sign_in_round_trip(binary, root, tools):
         found = subprocess.run(["secret-tool", "search", "--all", "account", scope], env=desktop.env,
                                capture_output=True, text=True, timeout=30)
         check(f"secret = {token}" in found.stdout + found.stderr, f"keyring search for {scope}: {found.stdout}")
+        # The scope record reaches the web view's storage on disk (written a moment later); its token does not.
+        poll(lambda: files_holding(root, "ws-loopback-1"), 15)
         app.stop()
-        # The scope record is on disk in the web view's storage, its token is not.
         check(files_holding(root, "ws-loopback-1"), "the web view's storage is not below the test home")
         check(files_holding(root, token) == [], f"the token is in {files_holding(root, token)}")
 
@@ -335,7 +336,7 @@ def test_update_dialog_installs_and_relaunches(binary, root, tools):
         program = install_copy(binary, root)
         app = desktop.launch([{"name": "progress", "selector": "[role=progressbar]", "watch": "aria-valuenow"},
                               {"name": "update-dialog", "selector": UPDATE_DIALOG, "text": "Recovery test"},
-                              {"name": "install", "selector": UPDATE_INSTALL, "click": True}], program=program)
+                              {"name": "install", "selector": UPDATE_INSTALL, "click": True, "once": True}], program=program)
         dialog = step(app, "update-dialog", 60)
         check("0.1.85" in dialog["text"], f"the dialog does not name the version: {dialog['text']!r}")
         step(app, "install")
@@ -347,7 +348,8 @@ def test_update_dialog_installs_and_relaunches(binary, root, tools):
             time.sleep(0.2)
         check(sha256(program) == package_hash, "the program was not replaced by the package")
         check(sum(1 for l in app.lines if l.get("type") == "page-ready") >= 2, "the updated program did not start")
-        values = [float(l["args"]["payload"]["payload"]["value"]) for l in app.lines
+        first_life = app.lines[:[i for i, l in enumerate(app.lines) if l.get("type") == "page-ready"][1]]
+        values = [float(l["args"]["payload"]["payload"]["value"]) for l in first_life
                   if l.get("name") == "event.emit" and l["args"]["payload"].get("event") == "progress"]
         check(values and values[-1] == 100 and values == sorted(values), f"progress values {values}")
         print(f"progress: {len(values)} values up to {values[-1]}")
