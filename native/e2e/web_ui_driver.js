@@ -1,0 +1,109 @@
+// Page script of web_ui_e2e.py: plays a user on the real web UI. It works through the test's
+// plan one step at a time, waiting for each step's element, and reports every step as the
+// observation named after it (with the page address and visible text), so the test can
+// follow from outside. __PLAN__ is filled in by the test.
+//
+// Step fields: name; selector (CSS) and optional text (a substring the element must hold);
+// click: true to click it, once: true to click it in the first program life only (a restarted
+// program runs the plan again with the same local storage); gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
+// watch: an attribute of the element to report on every change (does not block the plan);
+// stream: {url, scope, workspace, lines} a JSON Lines request through the native HTTP facility
+// with the session the page stored, in the page transport's call order, each line reported as
+// "<name>:line" as it arrives, the body cancelled after `lines` lines;
+// timeoutMs (default 30000).
+(() => {
+  const ipc = window.__KEPH_IPC__;
+  if (!ipc) return;
+  const plan = __PLAN__;
+  const report = (event, payload) => ipc.emit('keph-test://observed', { event, payload }).catch(() => {});
+  const page = () => ({ href: location.href, text: document.body ? document.body.innerText.slice(0, 3000) : '' });
+  const find = (step) =>
+    [...document.querySelectorAll(step.selector)].find((el) => !step.text || el.textContent.includes(step.text)) || null;
+
+  async function waitFor(step) {
+    const deadline = Date.now() + (step.timeoutMs || 30000);
+    for (;;) {
+      const el = find(step);
+      if (step.gone ? !el : el) return el || document.body;
+      if (Date.now() > deadline) return null;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+
+  function watch(step) {
+    let last;
+    const look = () => {
+      const el = find(step);
+      const value = el ? el.getAttribute(step.watch) : null;
+      if (value !== last) {
+        last = value;
+        if (value !== null) report(step.name, { value, ...page() });
+      }
+    };
+    new MutationObserver(look).observe(document.documentElement, { subtree: true, childList: true, attributes: true });
+    look();
+  }
+
+  const bytesOf = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+
+  async function stream(step) {
+    const { url, scope, workspace, lines: wanted } = step.stream;
+    const token = await ipc.invoke('token_store_get', { scope });
+    const headers = [['content-type', 'application/json'], ['x-ai-auth-token', token], ['x-workspace-uuid', workspace]];
+    const rid = await ipc.invoke('http.fetch', { method: 'POST', url, headers, body: btoa('{}') });
+    const head = await ipc.invoke('http.fetch_send', { rid });
+    report(step.name + ':head', { status: head.status });
+    const decoder = new TextDecoder();
+    const lines = [];
+    let buffer = '';
+    while (lines.length < wanted) {
+      const piece = bytesOf(await ipc.invoke('http.fetch_read_body', { rid: head.rid }));
+      buffer += decoder.decode(piece.subarray(0, piece.length - 1), { stream: true });
+      for (let i; (i = buffer.indexOf('\n')) >= 0; buffer = buffer.slice(i + 1)) {
+        lines.push(JSON.parse(buffer.slice(0, i)));
+        report(step.name + ':line', lines[lines.length - 1]);
+      }
+      if (piece[piece.length - 1] === 1) break;
+    }
+    await ipc.invoke('http.fetch_cancel_body', { rid: head.rid });
+    report(step.name, { found: true, lines });
+  }
+
+  async function run() {
+    for (const step of plan) {
+      if (step.watch) {
+        watch(step);
+        continue;
+      }
+      if (step.stream) {
+        await stream(step);
+        continue;
+      }
+      if (step.link) {
+        const a = document.createElement('a');
+        a.href = step.link;
+        a.textContent = step.name;
+        document.body.appendChild(a);
+        a.click();
+        await new Promise((r) => setTimeout(r, 700));
+        report(step.name, { found: true, ...page() });
+        continue;
+      }
+      const el = await waitFor(step);
+      if (!el) {
+        report(step.name, { found: false, ...page() });
+        return;
+      }
+      report(step.name, { found: true, element: el.outerHTML.slice(0, 800), ...page() });
+      const doneKey = 'keph-e2e-done:' + step.name;
+      if (step.click && !(step.once && localStorage.getItem(doneKey))) {
+        if (step.once) localStorage.setItem(doneKey, '1');
+        el.click();
+      }
+    }
+  }
+
+  window.addEventListener('load', () => {
+    run().catch((e) => report('driver-error', { message: String(e && e.stack) }));
+  });
+})();

@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""Desktop end-to-end tests of the real web UI in the built program (test deployment): the
+page talks to the loopback backend (dev-backend over HTTPS with the build's test CA) through
+the native facilities, a small page script plays the user (web_ui_driver.js), the system's
+https handler is a recorder registered in the test's own XDG folders, and the test follows
+from outside: the program's command lines, the backend's recorded requests, the keyring and
+the files on disk.
+
+    web_ui_e2e.py <keph-agent-ridor> <test CA path> <minisign test key> <loopback_server.py>
+                  <dev-backend/cli.mjs> [test name ...]
+"""
+import json
+import os
+import shutil
+import ssl
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import urllib.error
+import urllib.parse
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_e2e import Instance, check, fresh_env  # noqa: E402
+from recovery_e2e import RELEASE_PORT, install_copy, make_pki, publish, sha256  # noqa: E402
+
+BACKEND_PORT = 47831  # fixed by the test deployment's page preset and HTTP scope
+BACKEND = f"https://127.0.0.1:{BACKEND_PORT}"
+HAND_OFF = f"{BACKEND}/sso/handoff"
+PICKER_SUBMIT = "form.login-page__form button[type=submit]:not([disabled])"
+SIGNED_IN = ".app-shell"
+CONFIRM_DIALOG = ".ui-alert-dialog"
+CONFIRM_ACCEPT = ".ui-alert-dialog__footer .ui-button--primary"
+CONFIRM_DECLINE = ".ui-alert-dialog__footer .ui-button--cancel"
+UPDATE_DIALOG = ".desktop-update-modal"
+UPDATE_INSTALL = ".desktop-update-modal .ui-button--primary:not([disabled])"
+
+
+def ensure_session(args):
+    """Runs the test in its own display, session bus and unlocked keyring when started without."""
+    if os.environ.get("DISPLAY"):
+        return
+    # A fresh keyring folder: a keyring left by another run may not unlock with this password.
+    keyring_home = tempfile.mkdtemp(prefix="keph-web-ui-keyring-")
+    os.environ.update(XDG_DATA_HOME=keyring_home, XDG_CONFIG_HOME=keyring_home, XDG_CACHE_HOME=keyring_home)
+    script = ('printf "%s" e2e-pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && '
+              'exec "$0" "$@"')
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
+                                   "-screen 0 1280x800x24 -nolisten tcp", "sh", "-c", script,
+                                   sys.executable, os.path.abspath(__file__), *args])
+
+
+class Backend:
+    """The loopback backend (dev-backend) over HTTPS, and its test routes."""
+
+    def __init__(self, cli, cert, key, ca_path):
+        self.proc = subprocess.Popen(["node", cli, "--port", str(BACKEND_PORT), "--tls", cert, key],
+                                     stdout=subprocess.PIPE, text=True)
+        first = self.proc.stdout.readline()
+        check(first.startswith("{"), f"the backend did not start: {first!r}")
+        self.context = ssl.create_default_context(cafile=ca_path)
+
+    def call(self, path, method="GET", body=None):
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(BACKEND + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, context=self.context, timeout=10) as r:
+            return json.load(r)
+
+    def requests(self, path):
+        return [r for r in self.call("/__test/requests") if r["path"] == path]
+
+    def follow_hand_off(self, url):
+        """What the browser does with the hand-off page: the console's redirect, not followed."""
+        class NoRedirect(urllib.request.HTTPRedirectHandler):
+            def redirect_request(self, *args):
+                return None
+        opener = urllib.request.build_opener(NoRedirect, urllib.request.HTTPSHandler(context=self.context))
+        try:
+            opener.open(url, timeout=10)
+        except urllib.error.HTTPError as answer:
+            check(answer.code == 302, f"hand-off answered {answer.code}")
+            return answer.headers["Location"]
+        raise AssertionError("the hand-off page did not redirect")
+
+    def stop(self):
+        self.proc.kill()
+        self.proc.wait()
+
+
+class Desktop:
+    """A test home with the recording https handler, and launches of the program in it."""
+
+    def __init__(self, binary, root):
+        self.binary, self.root = binary, root
+        self.env = fresh_env(root)
+        self.opened_file = os.path.join(root, "opened-urls.txt")
+        recorder = os.path.join(root, "record-url")
+        with open(recorder, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_file}"\n')
+        os.chmod(recorder, 0o755)
+        apps = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(apps)
+        with open(os.path.join(apps, "keph-e2e-browser.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=e2e browser\n"
+                    f"Exec={recorder} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;\n")
+        os.makedirs(self.env["XDG_CONFIG_HOME"])
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/https=keph-e2e-browser.desktop\n"
+                    "x-scheme-handler/http=keph-e2e-browser.desktop\n")
+        self.instances = []
+
+    def launch(self, plan, args=(), program=None):
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_ui_driver.js")) as f:
+            script = f.read().replace("__PLAN__", json.dumps(plan))
+        path = os.path.join(self.root, f"driver-{len(self.instances)}.js")
+        with open(path, "w") as f:
+            f.write(script)
+        env = dict(self.env, KEPH_TEST_SCRIPT_FILE=path, KEPH_TEST_NO_PROBE="1")
+        app = Instance(program or self.binary, env, args)
+        self.instances.append(app)
+        return app
+
+    def forward(self, link):
+        """A second launch with a link: it hands the link to the running program and ends."""
+        second = subprocess.run([self.binary, link], env=self.env, cwd=self.root,
+                                capture_output=True, text=True, timeout=30)
+        check(second.returncode == 0, f"second launch ended {second.returncode}: {second.stderr[-1000:]}")
+
+    def opened(self, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(self.opened_file):
+                with open(self.opened_file) as f:
+                    urls = f.read().split()
+                if urls:
+                    return urls
+            time.sleep(0.1)
+        raise AssertionError("nothing was handed to the system browser")
+
+    def stop(self):
+        for app in self.instances:
+            app.stop()
+
+
+def step(app, name, timeout=30):
+    seen = app.observed(name, timeout)
+    check(seen.get("found") is not False, f"step {name}: not found on {seen.get('href')}: {seen.get('text')!r}")
+    return seen
+
+
+def files_holding(root, needle):
+    """Files below root holding the text, as UTF-8 or as UTF-16 (the web view's local storage)."""
+    forms = (needle.encode(), needle.encode("utf-16-le"))
+    hits = []
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            try:
+                with open(path, "rb") as f:
+                    data = f.read()
+                    if any(form in data for form in forms):
+                        hits.append(os.path.relpath(path, root))
+            except OSError:
+                continue
+    return hits
+
+
+def stored_token(app):
+    line = app.wait_for(lambda l: l.get("name") == "token_store_set" and l.get("ok"), 30, "token_store_set")
+    return line["args"]["scope"], line["args"]["token"]
+
+
+def sign_in_through_picker(desktop, backend):
+    """Picker → hand-off in the system browser → console → callback link → signed in."""
+    app = desktop.launch([{"name": "picker", "selector": PICKER_SUBMIT, "click": True},
+                          {"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}])
+    step(app, "picker")
+    hand_off = desktop.opened()[0]
+    check(hand_off.startswith(HAND_OFF + "?"), f"hand-off address {hand_off}")
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(hand_off).query)
+    check(query.get("client") == ["vorn"] and query["returnUrl"][0].startswith("vorn://auth/callback"),
+          f"hand-off query {query}")
+    callback = backend.follow_hand_off(hand_off)
+    check(callback.startswith("vorn://auth/callback") and "idCode=" in callback, f"callback {callback}")
+    desktop.forward(callback)
+    return app, step(app, "signed-in", 60)
+
+
+def signed_in_again(desktop, backend, steps=()):
+    """Signs in through the picker, then starts the program again, signed in, with more steps."""
+    app, _ = sign_in_through_picker(desktop, backend)
+    scope, token = stored_token(app)
+    app.stop()
+    again = desktop.launch([{"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}, *steps])
+    step(again, "signed-in", 60)
+    return again, scope, token
+
+
+def poll(predicate, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not predicate() and time.monotonic() < deadline:
+        time.sleep(0.1)
+
+
+def test_sign_in_round_trip(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        app, signed_in = sign_in_through_picker(desktop, backend)
+        check("/agents" in signed_in["href"], f"signed in on {signed_in['href']}")
+        scope, token = stored_token(app)
+
+        exchanges = backend.requests("/api/v1/auth/token")
+        check(len(exchanges) == 1 and "id_code=lb-code-" in exchanges[0]["query"], f"exchanges {exchanges}")
+        current = backend.requests("/api/v1/current")
+        check(current and all(r["headers"].get("x-ai-auth-token") == token for r in current),
+              f"GET /api/v1/current headers {[r['headers'] for r in current]}")
+        check(all(r["headers"].get("host") == f"127.0.0.1:{BACKEND_PORT}" for r in exchanges + current),
+              "requests went to another host")
+        check("x-ai-auth-token" not in exchanges[0]["headers"], "the exchange carried a session token")
+        check(all(r["headers"].get("accept") == "application/json" and r["headers"].get("accept-language") == "zh"
+                  for r in exchanges + current), f"request headers {[r['headers'] for r in exchanges + current]}")
+
+        found = subprocess.run(["secret-tool", "search", "--all", "account", scope], env=desktop.env,
+                               capture_output=True, text=True, timeout=30)
+        check(f"secret = {token}" in found.stdout + found.stderr, f"keyring search for {scope}: {found.stdout}")
+        # The scope record reaches the web view's storage on disk (written a moment later); its token does not.
+        poll(lambda: files_holding(root, "ws-loopback-1"), 15)
+        app.stop()
+        check(files_holding(root, "ws-loopback-1"), "the web view's storage is not below the test home")
+        check(files_holding(root, token) == [], f"the token is in {files_holding(root, token)}")
+
+        # A new start finds the session in the keyring: signed in without another exchange.
+        again = desktop.launch([{"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}])
+        step(again, "signed-in", 60)
+        check(len(backend.requests("/api/v1/auth/token")) == 1, "the restart exchanged another id code")
+        check(len(backend.requests("/api/v1/current")) > len(current), "the restart did not load the user")
+    finally:
+        desktop.stop()
+
+
+def test_unsolicited_callback_asks_first(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        app = desktop.launch([{"name": "picker", "selector": PICKER_SUBMIT},
+                              {"name": "confirm", "selector": CONFIRM_DIALOG},
+                              {"name": "accept", "selector": CONFIRM_ACCEPT, "click": True},
+                              {"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}])
+        step(app, "picker")
+        # A link this program did not ask for (the console answered someone else's hand-off).
+        callback = backend.follow_hand_off(HAND_OFF + "?client=vorn&reason=missing_session&returnUrl="
+                                           + urllib.parse.quote("vorn://auth/callback"))
+        desktop.forward(callback)
+        step(app, "confirm")
+        check(backend.requests("/api/v1/auth/token") == [], "the id code was exchanged before the user agreed")
+        step(app, "signed-in", 60)
+        check(len(backend.requests("/api/v1/auth/token")) == 1, "no exchange after the user agreed")
+    finally:
+        desktop.stop()
+
+
+def test_declined_callback_keeps_the_session(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        app, scope, token = signed_in_again(desktop, backend, [
+            {"name": "confirm", "selector": CONFIRM_DIALOG},
+            {"name": "decline", "selector": CONFIRM_DECLINE, "click": True},
+            {"name": "dismissed", "selector": CONFIRM_DIALOG, "gone": True},
+            {"name": "still-signed-in", "selector": SIGNED_IN}])
+        callback = backend.follow_hand_off(HAND_OFF + "?client=vorn&reason=missing_session&returnUrl="
+                                           + urllib.parse.quote("vorn://auth/callback"))
+        desktop.forward(callback)
+        step(app, "confirm")
+        step(app, "dismissed")
+        check("/agents" in step(app, "still-signed-in")["href"], "the declined link moved the page")
+        check(len(backend.requests("/api/v1/auth/token")) == 1, "the declined link's id code was exchanged")
+        check(not any(l.get("name") == "token_store_delete" for l in app.lines), "the declined link dropped the session")
+        check(app.wait_for(lambda l: l.get("name") == "token_store_get" and l.get("ok"), 5)["value"] == token,
+              f"the session of {scope} is not the stored one")
+    finally:
+        desktop.stop()
+
+
+def test_stream_pieces_and_cancel_through_native_http(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        backend.call("/__test/me-stream", "DELETE")
+        # The scope is the one the first sign-in stores; the loopback account fixes it.
+        app, scope, token = signed_in_again(desktop, backend, [
+            {"name": "events", "stream": {"url": f"{BACKEND}/api/v1/me/stream", "scope": "loopback:ws-loopback-1",
+                                          "workspace": "ws-loopback-1", "lines": 2}}])
+        check(scope == "loopback:ws-loopback-1", f"stored scope {scope}")
+        check(app.observed("events:head")["status"] == 200, "the stream did not open")
+        # Each event is written only after the one before reached the page: pieces, not one body.
+        for n in (1, 2):
+            backend.call("/__test/me-stream/events", "POST", {"events": [{"type": "e2e", "n": n}]})
+            app.wait_for(lambda l, n=n: l.get("name") == "event.emit"
+                         and l["args"]["payload"].get("event") == "events:line"
+                         and l["args"]["payload"]["payload"].get("n") == n, 15, f"line {n}")
+        check(step(app, "events")["lines"] == [{"type": "e2e", "n": 1}, {"type": "e2e", "n": 2}], "lines")
+        poll(lambda: backend.call("/__test/me-stream")["open"] == 0)
+        state = backend.call("/__test/me-stream")
+        mine = [c for c in state["connections"] if c["token"] == token]
+        check(state["open"] == 0 and mine and mine[-1]["closedAt"] is not None,
+              f"the cancelled transfer still holds the connection: {state}")
+        check(mine[-1]["workspace"] == "ws-loopback-1", f"workspace header {mine[-1]['workspace']}")
+    finally:
+        desktop.stop()
+
+
+def test_external_link_goes_to_the_opener(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        before = 1  # the hand-off page of the sign-in
+        app, _, _ = signed_in_again(desktop, backend, [{"name": "outside", "link": "https://example.org/docs?from=e2e"}])
+        stayed = step(app, "outside")
+        check(stayed["href"].startswith("keph://app/"), f"the window left the app: {stayed['href']}")
+        poll(lambda: len(desktop.opened()) > before)
+        check(desktop.opened()[before:] == ["https://example.org/docs?from=e2e"],
+              f"handed to the browser: {desktop.opened()[before:]}")
+    finally:
+        desktop.stop()
+
+
+def test_update_dialog_installs_and_relaunches(binary, root, tools):
+    www = os.path.join(root, "www")
+    os.makedirs(www)
+    package_hash = publish(www, binary, tools["secret_key"])
+    release = subprocess.Popen([sys.executable, tools["server_script"], "--cert", tools["cert"], "--key", tools["key"],
+                                "--root", www, "--port", str(RELEASE_PORT)], stdout=subprocess.PIPE, text=True)
+    release.stdout.readline()
+    desktop = Desktop(binary, root)
+    try:
+        program = install_copy(binary, root)
+        app = desktop.launch([{"name": "progress", "selector": "[role=progressbar]", "watch": "aria-valuenow"},
+                              {"name": "update-dialog", "selector": UPDATE_DIALOG, "text": "Recovery test"},
+                              {"name": "install", "selector": UPDATE_INSTALL, "click": True, "once": True}], program=program)
+        dialog = step(app, "update-dialog", 60)
+        check("0.1.85" in dialog["text"], f"the dialog does not name the version: {dialog['text']!r}")
+        step(app, "install")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and not (
+                os.path.exists(program) and sha256(program) == package_hash
+                and os.readlink(f"/proc/{app.proc.pid}/exe") == program
+                and sum(1 for l in app.lines if l.get("type") == "page-ready") >= 2):
+            time.sleep(0.2)
+        check(sha256(program) == package_hash, "the program was not replaced by the package")
+        check(sum(1 for l in app.lines if l.get("type") == "page-ready") >= 2, "the updated program did not start")
+        first_life = app.lines[:[i for i, l in enumerate(app.lines) if l.get("type") == "page-ready"][1]]
+        values = [float(l["args"]["payload"]["payload"]["value"]) for l in first_life
+                  if l.get("name") == "event.emit" and l["args"]["payload"].get("event") == "progress"]
+        check(values and values[-1] == 100 and values == sorted(values), f"progress values {values}")
+        print(f"progress: {len(values)} values up to {values[-1]}")
+    finally:
+        desktop.stop()
+        release.kill()
+        release.wait()
+
+
+TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_declined_callback_keeps_the_session,
+         test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
+         test_update_dialog_installs_and_relaunches]
+
+
+def main():
+    binary, ca_path, secret_key, server_script, cli = (os.path.abspath(a) for a in sys.argv[1:6])
+    names = sys.argv[6:]
+    unknown = set(names) - {test.__name__ for test in TESTS}
+    if unknown:
+        sys.exit(f"no such test: {', '.join(sorted(unknown))}")
+    ensure_session(sys.argv[1:])
+    work = tempfile.mkdtemp(prefix="keph-web-ui-e2e-")
+    backend = None
+    failures = 0
+    try:
+        cert, key = make_pki(ca_path, work)
+        backend = Backend(cli, cert, key, ca_path)
+        tools = {"backend": backend, "cert": cert, "key": key, "secret_key": secret_key, "server_script": server_script}
+        for test in TESTS:
+            if names and test.__name__ not in names:
+                continue
+            root = tempfile.mkdtemp(prefix="home-", dir=work)
+            backend.call("/__test/requests", "DELETE")
+            began = time.monotonic()
+            try:
+                test(binary, root, tools)
+                print(f"PASS {test.__name__} ({time.monotonic() - began:.1f}s)")
+            except Exception:  # noqa: BLE001 - report every failure and go on
+                failures += 1
+                print(f"FAIL {test.__name__}\n{traceback.format_exc()}")
+    finally:
+        if backend:
+            backend.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
