@@ -54,7 +54,7 @@ function specTexts(spec: RenderSpec, presentLines: ReadonlySet<string>): string[
 
 /**
  * Replaces render nodes this client cannot draw by their text: the message's own text first,
- * then the node's fallback, then the spec's texts, each skipped when already shown.
+ * then the node's fallback, then the texts of its render spec, each skipped when already shown.
  */
 export function flattenUnsupportedRenderNodes(document: ContentDocument, extraFallback?: ContentDocument, seen = new Set<ContentDocument>()): ContentDocument {
   if (seen.has(document)) return { type: 'doc', nodes: [] };
