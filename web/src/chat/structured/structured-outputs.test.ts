@@ -128,7 +128,7 @@ describe('task insights', () => {
 });
 
 describe('unsupported render nodes', () => {
-  it('become the message text, the node fallback and the render spec's texts, without repeats', () => {
+  it('become the message text, the node fallback and the texts of the render spec, without repeats', () => {
     const spec = {
       root: 'r',
       elements: {
