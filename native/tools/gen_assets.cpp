@@ -7,6 +7,7 @@
 // A deployment file with a "pagePreset" object replaces the page's /runtime-config.js with
 // one that presets those settings, so a deployment's page configuration is fixed at build
 // time like the rest of the deployment; without one the shipped file is embedded as it is.
+#include "c_literal.h"
 #include <brotli/encode.h>
 #include <sodium.h>
 
@@ -124,23 +125,6 @@ std::vector<std::string> inline_scripts(const std::string& html) {
     at = close;
   }
   return out;
-}
-
-std::string c_string(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7f || c == '?') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
 }
 
 struct Layout {
@@ -290,7 +274,7 @@ int main(int argc, char** argv) {
         continue;
       }
       const File& file = files[static_cast<std::size_t>(f)];
-      cpp << "  {" << c_string(file.key) << ", " << file.key.size() << ", " << offsets[f] << "u, "
+      cpp << "  {" << c_string_literal(file.key) << ", " << file.key.size() << ", " << offsets[f] << "u, "
           << file.compressed.size() << "u, " << file.raw.size() << "u},\n";
     }
     cpp << "};\nconstexpr std::uint32_t kDisplacements[] = {";
@@ -302,7 +286,7 @@ int main(int argc, char** argv) {
     for (const File& file : files) {
       const std::string ext = lower(fs::path(file.key).extension().string());
       if (ext == ".js" || ext == ".mjs") {
-        cpp << "  " << c_string(csp_hash(file.raw)) << ",\n";
+        cpp << "  " << c_string_literal(csp_hash(file.raw)) << ",\n";
         ++script_count;
       }
     }
@@ -312,7 +296,7 @@ int main(int argc, char** argv) {
     for (const File& file : files) {
       if (lower(fs::path(file.key).extension().string()) != ".html") continue;
       for (const auto& script : inline_scripts(file.raw)) {
-        cpp << "  {" << c_string(file.key) << ", " << c_string(csp_hash(script)) << "},\n";
+        cpp << "  {" << c_string_literal(file.key) << ", " << c_string_literal(csp_hash(script)) << "},\n";
         ++inline_count;
       }
     }

@@ -4,6 +4,7 @@
 //
 //   gen_context <app.json> <capabilities.json> <permissions.json> <deployment.json> <icon dir root>
 //   <out .h>
+#include "c_literal.h"
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdio>
@@ -27,31 +28,14 @@ json read_json(const std::string& path) {
   return json::parse(in);
 }
 
-std::string lit(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == '?') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 std::string list(const std::vector<std::string>& items) {
   std::string out = "{";
-  for (const auto& item : items) out += lit(item) + ", ";
+  for (const auto& item : items) out += c_string_literal(item) + ", ";
   return out + "}";
 }
 
 void string_constant(std::ostream& out, const char* name, const std::string& value) {
-  out << "inline constexpr std::string_view " << name << " = " << lit(value) << ";\n";
+  out << "inline constexpr std::string_view " << name << " = " << c_string_literal(value) << ";\n";
 }
 
 void list_constant(std::ostream& out, const char* name, const std::vector<std::string>& values) {
@@ -199,8 +183,8 @@ int main(int argc, char** argv) {
            "decorations,\n"
         << "      shadow, transparent, maximized, fullscreen, always_on_top, skip_taskbar, "
            "drag_drop_enabled;\n};\n"
-        << "inline constexpr WindowConstants kMainWindow{" << lit(window.at("label")) << ", "
-        << lit(window.at("url")) << ", " << lit(window.at("title")) << ", " << window.at("width")
+        << "inline constexpr WindowConstants kMainWindow{" << c_string_literal(window.at("label").get<std::string>()) << ", "
+        << c_string_literal(window.at("url").get<std::string>()) << ", " << c_string_literal(window.at("title").get<std::string>()) << ", " << window.at("width")
         << ", " << window.at("height") << ", " << window.at("minWidth") << ", "
         << window.at("minHeight");
     for (const char* flag :
@@ -244,11 +228,11 @@ int main(int argc, char** argv) {
       for (const auto& [facility, patterns] : by_facility) {
         for (const auto& pattern : patterns) {
           std::string row(1, '{');
-          row.append(lit(facility))
+          row.append(c_string_literal(facility))
               .append(", ")
-              .append(lit(kind))
+              .append(c_string_literal(kind))
               .append(", ")
-              .append(lit(pattern));
+              .append(c_string_literal(pattern));
           scope_rows.push_back(row.append("}"));
         }
       }
