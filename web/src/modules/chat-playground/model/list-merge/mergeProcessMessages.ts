@@ -65,7 +65,9 @@ export function mergeProcessMessages(current: ChatMessage, incoming: ChatMessage
   const mergedActive = runs.some((run) => ['queued', 'dispatched', 'running', 'waiting_approval'].includes(run.status));
   const keep = keepExistingContent(current, incoming, mergedActive);
   const base: ChatMessage = keep ? { ...incoming, ...current } : { ...current, ...incoming, content: mergeNodes(current.content, incoming.content) };
-  if (!keep && incoming.id === incoming.messageUuid && current.id !== current.messageUuid) base.id = current.id;
+  // The list already knows this message by its id; a merge never renames it.
+  base.id = current.id;
+  if (current.messageUuid) base.messageUuid = current.messageUuid;
   const subagents = mergeSubagentLists(current.subagents ?? [], incoming.subagents ?? []);
   const retries = unionRetryHistory(current.llmRetryHistory, incoming.llmRetryHistory);
   const calls = mergeA2aCalls(current.a2aCalls ?? [], incoming.a2aCalls ?? []);
