@@ -166,7 +166,9 @@ export function normalizeHistoryPage(wireMessages: unknown, translate: ChatTrans
   const seenCompactions = new Set<string>();
   for (const record of records) {
     if (!readString(record.message_uuid) || !readString(record.sender_id)) continue;
-    let message = normalizeLiveMessage(record as SessionStreamEvent);
+    let message = normalizeLiveMessage({ type: 'message', payload: record } as SessionStreamEvent);
+    const numericId = typeof record.id === 'number' && Number.isSafeInteger(record.id) ? String(record.id) : undefined;
+    if (message && message.anchorId === undefined && numericId !== undefined) message = { ...message, anchorId: numericId };
     for (const event of agentEventsOf(record)) {
       const call = normalizeA2aCallEvent(event);
       if (call) a2aCalls.push(call);

@@ -189,7 +189,7 @@ export class SessionProjector {
       if (builder.applySubagent(subagent)) this.#emit(out, builder.toMessage());
       return out;
     }
-    const call = type === 'a2a_call' ? normalizeA2aCallEvent(event) : undefined;
+    const call = type === 'a2a_call' || type === 'chat:agent_event' ? normalizeA2aCallEvent(event) : undefined;
     if (call) {
       const calls = mergeA2aCalls(this.#calls.get(call.sourceMessageUuid) ?? [], [call]);
       this.#calls.set(call.sourceMessageUuid, calls);
