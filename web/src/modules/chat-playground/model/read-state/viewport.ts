@@ -78,5 +78,17 @@ export function scrollToMessage(viewport: HTMLElement, element: HTMLElement, beh
   const top = viewport.scrollTop + (box.top - rect.top);
   const wanted = offset !== undefined && Number.isFinite(offset) ? top - offset : top - (viewport.clientHeight - box.height) / 2;
   const max = Math.max(0, viewport.scrollHeight - viewport.clientHeight);
-  viewport.scrollTo({ top: Math.min(max, Math.max(0, wanted)), behavior });
+  scrollViewportTo(viewport, Math.min(max, Math.max(0, wanted)), behavior);
+}
+
+/** Instant moves set the position directly; smooth ones ask the element when it can. */
+export function scrollViewportTo(viewport: HTMLElement, top: number, behavior: ScrollBehavior = 'instant'): void {
+  if (behavior === 'smooth' && typeof viewport.scrollTo === 'function') viewport.scrollTo({ top, behavior });
+  else viewport.scrollTop = top;
+}
+
+/** The element of a message by its read id. */
+export function messageElementById(viewport: HTMLElement, messageId: string): HTMLElement | null {
+  const escaped = typeof CSS !== 'undefined' && typeof CSS.escape === 'function' ? CSS.escape(messageId) : messageId.replace(/["\\]/g, '\\$&');
+  return viewport.querySelector<HTMLElement>(`[data-message-id="${escaped}"]`);
 }

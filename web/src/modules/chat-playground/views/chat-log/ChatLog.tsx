@@ -4,7 +4,16 @@ import { useTranslation } from 'react-i18next';
 import { monotonicNowMs, type ChatMessage, type ChatParticipant } from '../../../../chat';
 import { Button, toast, useCopyToClipboard } from '../../../../ui';
 import { messageCopyText } from '../../model/list-merge/message-text';
-import { AT_BOTTOM_THRESHOLD_PX, ANCHOR_LINE_PX, distanceToBottom, measureViewportState, sameViewportState, scrollToMessage } from '../../model/read-state/viewport';
+import {
+  AT_BOTTOM_THRESHOLD_PX,
+  ANCHOR_LINE_PX,
+  distanceToBottom,
+  measureViewportState,
+  messageElementById,
+  sameViewportState,
+  scrollToMessage,
+  scrollViewportTo,
+} from '../../model/read-state/viewport';
 import type { ViewportState } from '../../model/read-state/readTracker';
 import { MessageList } from '../message-list/MessageList';
 import type { AttachmentAction } from '../message-list/MessageItem';
@@ -69,9 +78,7 @@ function readingAnchor(viewport: HTMLElement): { messageId: string; offset: numb
   return best ? { messageId: best.messageId, offset: best.offset } : undefined;
 }
 
-function elementOf(viewport: HTMLElement, messageId: string): HTMLElement | null {
-  return viewport.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(messageId)}"]`);
-}
+const elementOf = messageElementById;
 
 export function ChatLog(props: ChatLogProps) {
   const { t, i18n } = useTranslation('chat');
@@ -145,7 +152,7 @@ export function ChatLog(props: ChatLogProps) {
   const scrollToBottom = useCallback((behavior: ScrollBehavior = 'instant') => {
     const viewport = viewportRef.current;
     if (!viewport) return;
-    viewport.scrollTo({ top: viewport.scrollHeight, behavior });
+    scrollViewportTo(viewport, viewport.scrollHeight, behavior);
     atBottomRef.current = true;
     setAtBottom(true);
   }, []);
