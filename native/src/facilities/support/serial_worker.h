@@ -2,8 +2,11 @@
 // One thread of its own that runs jobs in the order they were posted, while the caller goes
 // on. Jobs still queued when the worker is destroyed run before its thread ends.
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -11,45 +14,66 @@ namespace keph {
 
 class SerialWorker {
  public:
-  SerialWorker() : thread_([this] { loop(); }) {}
+  // Join: the destructor waits for the queued jobs. Detach: it does not, for jobs that may
+  // block for good (a keyring waiting for its prompt must never hold up the program's exit).
+  enum class Ending { Join, Detach };
+
+  explicit SerialWorker(Ending ending = Ending::Join,
+                        std::size_t max_queued = std::numeric_limits<std::size_t>::max())
+      : queue_(std::make_shared<Queue>()), max_queued_(max_queued) {
+    std::thread thread([queue = queue_] { queue->run(); });
+    if (ending == Ending::Detach) {
+      thread.detach();
+    } else {
+      thread_ = std::move(thread);
+    }
+  }
   ~SerialWorker() {
     {
-      std::lock_guard lock(mu_);
-      stopping_ = true;
+      std::lock_guard lock(queue_->mu);
+      queue_->stopping = true;
     }
-    ready_.notify_all();
-    thread_.join();
+    queue_->ready.notify_all();
+    if (thread_.joinable()) thread_.join();
   }
   SerialWorker(const SerialWorker&) = delete;
   SerialWorker& operator=(const SerialWorker&) = delete;
 
-  void post(std::function<void()> job) {
+  // False when the queue is full (the job is dropped).
+  bool post(std::function<void()> job) {
     {
-      std::lock_guard lock(mu_);
-      jobs_.push_back(std::move(job));
+      std::lock_guard lock(queue_->mu);
+      if (queue_->jobs.size() >= max_queued_) return false;
+      queue_->jobs.push_back(std::move(job));
     }
-    ready_.notify_one();
+    queue_->ready.notify_one();
+    return true;
   }
 
  private:
-  void loop() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock lock(mu_);
-        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job();
-    }
-  }
+  struct Queue {
+    std::mutex mu;
+    std::condition_variable ready;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
 
-  std::mutex mu_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
+    void run() {
+      for (;;) {
+        std::function<void()> job;
+        {
+          std::unique_lock lock(mu);
+          ready.wait(lock, [this] { return stopping || !jobs.empty(); });
+          if (jobs.empty()) return;
+          job = std::move(jobs.front());
+          jobs.pop_front();
+        }
+        job();
+      }
+    }
+  };
+
+  std::shared_ptr<Queue> queue_;
+  std::size_t max_queued_;
   std::thread thread_;
 };
 

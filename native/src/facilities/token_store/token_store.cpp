@@ -4,13 +4,12 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <future>
-#include <thread>
+
+#include "support/serial_worker.h"
 
 namespace keph::token_store {
 namespace {
@@ -100,26 +99,7 @@ class TokenStore::KeyringThread {
  public:
   static constexpr std::size_t kMaxQueued = 64;
 
-  KeyringThread() : queue_(std::make_shared<Queue>()) {
-    std::thread([queue = queue_] { queue->run(); }).detach();
-  }
-  ~KeyringThread() {
-    {
-      std::lock_guard lock(queue_->mu);
-      queue_->stopping = true;
-    }
-    queue_->ready.notify_all();
-  }
-
-  bool post(std::function<void()> job) {
-    {
-      std::lock_guard lock(queue_->mu);
-      if (queue_->jobs.size() >= kMaxQueued) return false;
-      queue_->jobs.push_back(std::move(job));
-    }
-    queue_->ready.notify_one();
-    return true;
-  }
+  bool post(std::function<void()> job) { return worker_.post(std::move(job)); }
 
   // The job's answer, or nothing when it was not given within the time-out.
   template <class T>
@@ -132,27 +112,7 @@ class TokenStore::KeyringThread {
   }
 
  private:
-  struct Queue {
-    std::mutex mu;
-    std::condition_variable ready;
-    std::deque<std::function<void()>> jobs;
-    bool stopping = false;
-
-    void run() {
-      for (;;) {
-        std::function<void()> job;
-        {
-          std::unique_lock lock(mu);
-          ready.wait(lock, [this] { return stopping || !jobs.empty(); });
-          if (jobs.empty()) return;
-          job = std::move(jobs.front());
-          jobs.pop_front();
-        }
-        job();
-      }
-    }
-  };
-  std::shared_ptr<Queue> queue_;
+  SerialWorker worker_{SerialWorker::Ending::Detach, kMaxQueued};
 };
 
 TokenStore::TokenStore(const std::string& service) : TokenStore(make_secret_service_keyring(service), kKeyringTimeout) {}
