@@ -79,7 +79,9 @@ bool usable_base(const std::filesystem::path& base) {
   if (base == base.root_path()) return false;
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') return true;
-  for (const auto& h : {std::filesystem::path(home).lexically_normal(), resolve(home)}) {
+  auto lexical = std::filesystem::path(home).lexically_normal();
+  if (!lexical.has_filename() && lexical != lexical.root_path()) lexical = lexical.parent_path();  // "/home/u/"
+  for (const auto& h : {lexical, resolve(home)}) {
     if (!h.empty() && (h == base || is_below(h, base))) return false;
   }
   return true;

@@ -49,6 +49,7 @@ Error refused(const fs::path& path) { return make_error("path not allowed on the
 PathScope::PathScope(std::vector<fs::path> roots, fs::path home) : roots_(std::move(roots)) {
   if (home.empty()) home = g_get_home_dir();
   home_ = home.lexically_normal();
+  if (!home_.has_filename() && home_ != home_.root_path()) home_ = home_.parent_path();  // "/home/u/"
   if (const auto real = real_path(home_)) real_home_ = *real;
 }
 
