@@ -1,8 +1,9 @@
-import { useMemo } from 'react';
+import { useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSearchParams } from 'react-router';
 
 import { DEMO_SESSION_ID } from '../../../../chat/history';
+import { useAppLayout } from '../../../../permissions/AppLayoutContext';
 import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { ReadPositions, unreadBadgeCount, type ReadEntry } from '../../model/read-state/readProgress';
@@ -23,6 +24,12 @@ export function ChatConversationPage() {
   const workspaceUuid = useSessionStore((state) => state.currentWorkspaceUuid) ?? undefined;
   const user = useSessionStore((state) => state.currentUser);
   const userUuid = accountUuidOf(user) ?? user?.user_uuid?.trim() ?? undefined;
+  const layout = useAppLayout();
+  // The conversation scrolls inside its own log, so the shell gives it the whole content area.
+  useEffect(() => {
+    layout.setPageShell({ contentClassName: 'chat-playground-page-content--flush' });
+    return () => layout.setPageShell(null);
+  }, [layout]);
   return (
     <ConversationView
       key={`${workspaceUuid ?? ''}\u0000${sessionUuid}`}

@@ -1,5 +1,5 @@
 import { useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
-import { memo, useCallback, useMemo, useRef, type ReactNode, type RefObject } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, type ReactNode, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import type { ChatMessage } from '../../../../chat';
@@ -181,6 +181,11 @@ function useEstimateContext(props: MessageListProps): EstimateContext {
   );
 }
 
+function initialRect(viewportRef: RefObject<HTMLDivElement | null>): { width: number; height: number } {
+  const viewport = viewportRef.current;
+  return viewport ? { width: viewport.clientWidth, height: viewport.clientHeight } : { width: 0, height: 0 };
+}
+
 function VirtualRows(props: MessageListProps) {
   const { items, viewportRef } = props;
   const context = useEstimateContext(props);
@@ -214,11 +219,21 @@ function VirtualRows(props: MessageListProps) {
     rangeExtractor,
     overscan: 0,
     measureElement: (element) => Math.ceil(element.getBoundingClientRect().height),
+    // Switching from the full list must not leave one blank frame: the first range is taken
+    // from the scroll container as it is now.
+    initialRect: initialRect(viewportRef),
+    initialOffset: () => viewportRef.current?.scrollTop ?? 0,
     onChange: () => props.onLayoutChange?.(),
   });
+  // The range extractor reads the measured offsets of this very instance, from the first render on.
   instance.current = virtualizer;
   // The panel keeps the reader's message in place itself; a second correction would fight it.
   virtualizer.shouldAdjustScrollPositionOnItemSizeChange = () => false;
+  // Rows moved by new measurements are put right in the same commit, before anything is painted.
+  const onLayoutChange = props.onLayoutChange;
+  useLayoutEffect(() => {
+    onLayoutChange?.();
+  });
   const shared = rowProps(props);
   return (
     <div className="message-list__virtual" style={{ height: virtualizer.getTotalSize(), position: 'relative' }}>
