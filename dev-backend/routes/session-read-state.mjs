@@ -16,7 +16,9 @@ function readStateOf(app, uuid) {
 function wire(app, uuid) {
   const messages = historyOf(app, uuid).messages;
   const state = readStateOf(app, uuid);
-  const unread = messages.slice(state.lastReadIndex + 1).filter((message) => !String(message.sender_id ?? '').startsWith('user:'));
+  // Process messages (reasoning) are not something to read; answers and others' messages are.
+  const countable = (message) => !String(message.sender_id ?? '').startsWith('user:') && message.metadata?.presentation !== 'reasoning';
+  const unread = messages.slice(state.lastReadIndex + 1).filter(countable);
   const last = messages[messages.length - 1];
   const lastRead = messages[state.lastReadIndex];
   return {

@@ -1,24 +1,11 @@
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
+import { startChatHarness, type ChatHarness } from './chatHarness';
 
-let backend: StartedBackend;
-let ui: WebUiServer;
-let browser: StartedBrowser;
-
-async function control(method: string, path: string, body?: unknown): Promise<unknown> {
-  const response = await fetch(`${backend.url}${path}`, { method, ...(body !== undefined ? { body: JSON.stringify(body) } : {}) });
-  return response.json();
-}
-
-async function openConversation(session: string, query = ''): Promise<Page> {
-  const page = await browser.newPage();
-  const target = `${ui.url}/playground/chat?session_uuid=${session}${query}`;
-  await page.goto(`${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: target })}`);
-  await page.locator('.collaboration-chat-panel__log [data-message-id]').first().waitFor({ timeout: 20_000 });
-  return page;
-}
+let chat: ChatHarness;
+const control = (method: string, path: string, body?: unknown) => chat.control(method, path, body);
+const openConversation = (session: string, query?: string) => chat.openConversation(session, query);
 
 interface Drift {
   anchor: string;
@@ -73,24 +60,11 @@ async function sampleHistoryLoad(page: Page): Promise<Drift> {
 }
 
 beforeAll(async () => {
-  backend = await startBackend();
-  ui = await serveWebUi({
-    distDir: DIST_DIR,
-    runtimeConfig: {
-      VITE_APP_SHELL: 'web',
-      VITE_API_BASE_URL: backend.url,
-      VITE_DEFAULT_LOCALE: 'en-US',
-      VITE_DEFAULT_SOURCE_URL: `${backend.url}/`,
-      VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
-    },
-  });
-  browser = await startBrowser({ locale: 'en-US' });
+  chat = await startChatHarness();
 }, 60_000);
 
 afterAll(async () => {
-  await browser?.close();
-  await ui?.close();
-  await backend?.close();
+  await chat?.close();
 });
 
 describe('older history keeps the reader’s message in place', () => {
@@ -129,8 +103,8 @@ describe('reading position', () => {
       return { anchor, top: element ? Math.round(element.getBoundingClientRect().top - log.getBoundingClientRect().top) : undefined };
     });
     expect(before.anchor).toBeDefined();
-    await page.goto(`${ui.url}/agents`);
-    await page.goto(`${ui.url}/playground/chat?session_uuid=return-1&entry=session-list`);
+    await page.goto(`${chat.ui.url}/agents`);
+    await page.goto(`${chat.ui.url}/playground/chat?session_uuid=return-1&entry=session-list`);
     await page.locator(`[data-message-id="${before.anchor?.messageId}"]`).waitFor({ timeout: 20_000 });
     await page.waitForTimeout(1_200);
     const after = await page.evaluate((id) => {

@@ -1,0 +1,51 @@
+import type { Page } from 'playwright-core';
+
+import { DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
+
+export interface ChatHarness {
+  backend: StartedBackend;
+  ui: WebUiServer;
+  browser: StartedBrowser;
+  control(method: string, path: string, body?: unknown): Promise<unknown>;
+  /** Signs in through the loopback console and opens the conversation of `session`. */
+  openConversation(session: string, query?: string): Promise<Page>;
+  close(): Promise<void>;
+}
+
+/** The built web UI in the web shell against the loopback backend, in English. */
+export async function startChatHarness(): Promise<ChatHarness> {
+  const backend = await startBackend();
+  const ui = await serveWebUi({
+    distDir: DIST_DIR,
+    runtimeConfig: {
+      VITE_APP_SHELL: 'web',
+      VITE_API_BASE_URL: backend.url,
+      VITE_DEFAULT_LOCALE: 'en-US',
+      VITE_DEFAULT_SOURCE_URL: `${backend.url}/`,
+      VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+    },
+  });
+  const browser = await startBrowser({ locale: 'en-US' });
+  const control = async (method: string, path: string, body?: unknown) => {
+    const response = await fetch(`${backend.url}${path}`, { method, ...(body !== undefined ? { body: JSON.stringify(body) } : {}) });
+    return response.json() as Promise<unknown>;
+  };
+  return {
+    backend,
+    ui,
+    browser,
+    control,
+    async openConversation(session, query = '') {
+      const page = await browser.newPage();
+      const target = `${ui.url}/playground/chat?session_uuid=${session}${query}`;
+      await page.goto(`${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: target })}`);
+      await page.locator('.collaboration-chat-panel__log [data-message-id]').first().waitFor({ timeout: 20_000 });
+      return page;
+    },
+    async close() {
+      await browser.close();
+      await ui.close();
+      await backend.close();
+    },
+  };
+}
