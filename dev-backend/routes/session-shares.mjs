@@ -12,8 +12,11 @@ function sharesOf(app) {
   return app.state.shares;
 }
 
+// Answers depend on the token header: never cached, and never shared between tokens.
+const PRIVATE = { 'Cache-Control': 'no-store', Vary: 'X-Session-Share-Token' };
+
 function refuse(res, status, errorCode) {
-  sendJson(res, status, envelope(null, { success: false, code: status, message: errorCode, errorCode }));
+  sendJson(res, status, envelope(null, { success: false, code: status, message: errorCode, errorCode }), PRIVATE);
 }
 
 function currentShare(app, req, res) {
@@ -81,6 +84,7 @@ export function register(app) {
         captured_at: share.capturedAt,
         ...(share.expiresAt !== null ? { expires_at: new Date(share.expiresAt).toISOString() } : {}),
       }),
+      PRIVATE,
     );
   });
 
@@ -105,13 +109,14 @@ export function register(app) {
         reply_runs: share.replyRuns,
         pageInfo: { hasMore: start > 0, nextBeforeID: start > 0 ? String(share.messages[start].id) : '' },
       }),
+      PRIVATE,
     );
   });
 
   app.get('/api/v1/session-shares/current/attachments/:asset_uuid', (req, res, { params }) => {
     const share = currentShare(app, req, res);
     if (!share) return;
-    res.writeHead(200, { 'Content-Type': 'image/svg+xml' });
+    res.writeHead(200, { 'Content-Type': 'image/svg+xml', ...PRIVATE });
     res.end(`<svg xmlns="http://www.w3.org/2000/svg" width="320" height="180"><rect width="320" height="180" fill="#3b6ea8"/><text x="16" y="96" fill="#fff">${params.asset_uuid.replace(/[^\w-]/g, '')}</text></svg>`);
   });
 
