@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { AlertDialog, Badge, Button, FormField, HelpIcon, Input, Modal, PasswordField, Skeleton } from '../../../../ui';
@@ -49,6 +49,8 @@ export function SessionCredentialsDialog({ scope, prepareScope, onClose, returnF
   const [confirmDelete, setConfirmDelete] = useState<string | undefined>();
   const [deleting, setDeleting] = useState(false);
   const [deleteError, setDeleteError] = useState<CredentialErrorReason | undefined>();
+  const nameId = useId();
+  const valueId = useId();
   const valueRef = useRef<HTMLInputElement | null>(null);
   const fileInputRef = useRef<HTMLInputElement | null>(null);
   const bytesRef = useRef<Uint8Array | undefined>(undefined);
@@ -311,8 +313,9 @@ export function SessionCredentialsDialog({ scope, prepareScope, onClose, returnF
             }}
             autoComplete="off"
           >
-            <FormField label={t('credentials.name')} hint={mode.kind === 'replace' ? t('credentials.replaceHint') : t('credentials.nameHint')} error={fieldError === 'name' ? reasonText('name') : undefined}>
+            <FormField htmlFor={nameId} label={t('credentials.name')} hint={mode.kind === 'replace' ? t('credentials.replaceHint') : t('credentials.nameHint')} error={fieldError === 'name' ? reasonText('name') : undefined}>
               <Input
+                id={nameId}
                 value={mode.kind === 'replace' ? mode.name : name}
                 readOnly={mode.kind === 'replace' || busy}
                 maxLength={128}
@@ -325,7 +328,7 @@ export function SessionCredentialsDialog({ scope, prepareScope, onClose, returnF
                 }}
               />
             </FormField>
-            <FormField label={t('credentials.value')} hint={t('credentials.limit')} error={fieldError && FIELD_REASONS.has(fieldError) ? reasonText(fieldError) : undefined}>
+            <FormField htmlFor={valueId} label={t('credentials.value')} hint={t('credentials.limit')} error={fieldError && FIELD_REASONS.has(fieldError) ? reasonText(fieldError) : undefined}>
               {file ? (
                 <div className="session-credentials-modal__file">
                   <span>{t('credentials.fileDetails', { name: file.name, size: (file.size / 1024).toFixed(1) })}</span>
@@ -338,6 +341,7 @@ export function SessionCredentialsDialog({ scope, prepareScope, onClose, returnF
                 </div>
               ) : (
                 <PasswordField
+                  id={valueId}
                   ref={valueRef}
                   name="credential-value"
                   autoComplete="new-password"
