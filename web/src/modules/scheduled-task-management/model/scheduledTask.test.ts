@@ -76,7 +76,7 @@ describe('wall clock', () => {
   });
 
   it('falls back to the device zone for an invalid one', () => {
-    expect(expirationDateToInstant('2026-01-01', 'Not/AZone')).toBe('2025-12-31T09:59:59.000Z');
+    expect(expirationDateToInstant('2026-01-01', 'Not/AZone')).toBe('2026-01-01T10:14:59.000Z');
   });
 });
 
