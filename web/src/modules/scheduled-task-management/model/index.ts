@@ -4,6 +4,7 @@ export * from './intervalSpec';
 export * from './scheduledJob';
 export * from './scheduleErrors';
 export * from './scheduleForm';
+export * from './promptEntities';
 export * from './scheduleOccurrences';
 export * from './scheduleSummary';
 export * from './taskCalendar';
