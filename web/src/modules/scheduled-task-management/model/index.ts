@@ -1,3 +1,4 @@
+export * from './channelLabels';
 export * from './cronExpression';
 export * from './delivery';
 export * from './intervalSpec';
@@ -9,4 +10,5 @@ export * from './scheduleOccurrences';
 export * from './scheduleSummary';
 export * from './taskCalendar';
 export * from './timeZone';
+export * from './webhook';
 export * from './zoneOffsets';
