@@ -23,13 +23,22 @@ import {
   normalizeSessionSummary,
   normalizeThinkingEvent,
 } from '../messages/normalize-message';
-import { historyCompactionMessage, llmRetryMessage, normalizeHistoryCompaction, normalizeLlmRetryEvent, type RuntimeNoticeRegistry } from '../notices/runtime-notices';
+import { dismissRequestRetries, mergeLlmRetryNotices } from '../notices/llm-retries';
+import {
+  completeHistoryCompactionNotice,
+  historyCompactionMessage,
+  llmRetryMessage,
+  normalizeHistoryCompaction,
+  normalizeLlmRetryEvent,
+  type RuntimeNoticeRegistry,
+} from '../notices/runtime-notices';
 import { normalizeRuntimeResult, runtimeResultMessage } from '../notices/runtime-result';
 import { applySubagentEvent, normalizeSubagentEvent, type SubagentRun } from '../notices/subagents';
 import { isAgentOutputStreamEvent } from '../projection/agent-output-projection';
 import { mergeReplyRuns, normalizeReplyRuns, replyRunFromEvent, replyRunsDisplayStatus, type ReplyRun } from '../reply-runs/reply-run';
 import { apiSessionMessageTransport, type SessionMessageTransport } from '../stream/api-transport';
 import { getSessionRuntimeNotices, subscribeSessionStream } from '../stream/session-stream-controller';
+import { sessionStreamsConfig } from '../stream/session-streams-config';
 import { mergeA2aCalls, normalizeA2aCallEvent, type A2aCall } from '../structured/a2a-calls';
 import { addCanvasBlock, applyCanvasBlocks, normalizeCanvasBlockEvent, type CanvasBlockSet } from '../structured/canvas';
 import { normalizePlanEvent, planEventMessage } from '../structured/plan-events';
@@ -178,6 +187,9 @@ class RoundState {
   readonly unthreaded = new Map<string, ChatMessage>();
   readonly canvases = new Map<string, CanvasBlockSet>();
   readonly seenNotices = new Set<string>();
+  /** Notices this round showed that its end settles: running compactions and model retries, by message id. */
+  readonly compactions = new Map<string, ChatMessage>();
+  readonly retries = new Map<string, ChatMessage>();
   authorId: string;
   authorProfile: AuthorProfile | undefined;
   createdAt: Date;
@@ -278,14 +290,15 @@ class RoundState {
         const next = await nextEventBefore(events, signal, this.deadline);
         if (next.done) {
           yield* this.streamEnded();
+          yield* this.settleNotices();
           return;
         }
-        let ended = false;
-        for (const operation of this.classify(next.value)) {
-          if (operation === ROUND_ENDS) ended = true;
-          else yield operation;
+        const operations = this.classifyIsolated(next.value);
+        for (const operation of operations) if (operation !== ROUND_ENDS) yield operation;
+        if (operations.includes(ROUND_ENDS)) {
+          yield* this.settleNotices();
+          return;
         }
-        if (ended) return;
       }
     } catch (error) {
       if (isAbortError(error) || error instanceof ChatRoundActivityTimeoutError || signal?.aborted) return;
@@ -296,7 +309,37 @@ class RoundState {
         messageId: this.liveId,
         patch: { status: 'failed' },
       };
+      yield* this.settleNotices();
     }
+  }
+
+  /**
+   * The operations of one event. An event that cannot be handled is reported and skipped: a
+   * malformed piece of content never costs the round.
+   */
+  classifyIsolated(event: SessionStreamEvent): (ChatRoundOperation | typeof ROUND_ENDS)[] {
+    try {
+      return [...this.classify(event)];
+    } catch (error) {
+      sessionStreamsConfig.reportEventError(error, event);
+      return [];
+    }
+  }
+
+  /**
+   * The round's own notices when it ends: running history compactions are completed and the
+   * request's model-retry notices dismissed, except a retry whose run is known to be working.
+   */
+  *settleNotices(): Generator<ChatRoundOperation> {
+    for (const notice of this.compactions.values()) {
+      const completed = completeHistoryCompactionNotice(notice);
+      if (completed !== notice) yield { type: 'upsert-runtime-notice', message: completed };
+    }
+    this.compactions.clear();
+    const retries = [...this.retries.values()];
+    const settled = dismissRequestRetries(retries, { requestId: this.requestUuid, runs: this.runs });
+    for (const [index, notice] of settled.entries()) if (notice !== retries[index]) yield { type: 'upsert-runtime-notice', message: notice };
+    this.retries.clear();
   }
 
   *streamEnded(): Generator<ChatRoundOperation> {
@@ -368,7 +411,9 @@ class RoundState {
       if (compaction && compaction.replyToMessageId === this.requestUuid && !this.seenNotices.has(compaction.eventUuid)) {
         this.seenNotices.add(compaction.eventUuid);
         this.rearm();
-        yield { type: 'upsert-runtime-notice', message: this.notices.project(historyCompactionMessage(compaction, 'live')) };
+        const notice = this.notices.project(historyCompactionMessage(compaction, 'live'));
+        this.compactions.set(notice.id, notice);
+        yield { type: 'upsert-runtime-notice', message: notice };
         return;
       }
     }
@@ -383,7 +428,11 @@ class RoundState {
       const retry = normalizeLlmRetryEvent(event);
       if (retry && retry.replyToMessageId === this.requestUuid) {
         this.rearm();
-        yield { type: 'upsert-runtime-notice', message: this.notices.project(llmRetryMessage(retry)) };
+        const incoming = this.notices.project(llmRetryMessage(retry));
+        const known = this.retries.get(incoming.id);
+        const notice = known ? mergeLlmRetryNotices(known, incoming) : incoming;
+        this.retries.set(notice.id, notice);
+        yield { type: 'upsert-runtime-notice', message: notice };
         return;
       }
     }
@@ -452,7 +501,7 @@ class RoundState {
       if (tool && tool.replyToMessageId === this.requestUuid) {
         this.rearm();
         this.terminal = undefined;
-        this.adoptAuthor(tool.authorId, tool.authorProfile, tool.createdAt ? new Date(tool.createdAt) : undefined);
+        this.adoptAuthor(tool.authorId, tool.authorProfile, parseDate(tool.createdAt));
         const commentary = toolCommentaryDocument(tool);
         if (commentary) this.text = mergeDocuments(this.text, commentary);
         this.tools.apply(tool);
