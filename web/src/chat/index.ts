@@ -26,6 +26,7 @@ export * from './helpers/model-intelligence';
 export * from './helpers/participants';
 export * from './helpers/session-detail';
 export * from './helpers/session-api';
+export * from './helpers/available-agents';
 export * from './tools/agent-config';
 export * from './tools/tool-call';
 export * from './tools/tool-call-node';
