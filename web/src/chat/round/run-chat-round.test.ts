@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { planInteractionEchoes } from '../events/plan-interaction-echo';
 import { documentOf, paragraph } from '../messages/content-document';
 import { clearOutputProjectionCache, setOutputProjectionScheduler } from '../projection/projection-cache';
 import type { SessionMessageTransport } from '../stream/api-transport';
@@ -192,6 +193,19 @@ describe('runChatRound', () => {
     const done = await run([compaction, thinking(2, true, 'completed')]);
     expect(types(done).slice(4)).toEqual(['upsert-runtime-notice', 'complete-reasoning', 'upsert-runtime-notice']);
     expect((done.at(-1) as Extract<ChatRoundOperation, { type: 'upsert-runtime-notice' }>).message.runtimeNotice).toMatchObject({ state: 'completed' });
+  });
+
+  it('an answer to the echo of a plan interaction of this request answers the request', async () => {
+    planInteractionEchoes.register('plan-e', 'schema-e', 3, REQ);
+    const echo = {
+      type: 'message.created',
+      sequence: 1,
+      payload: { message_uuid: 'echo-7', sender_id: 'user:me', content: 'Approve', metadata: { plan_interaction_action: 'approve', plan_id: 'plan-e', interaction_schema_id: 'schema-e', plan_revision: 3 } },
+    };
+    const answer = { type: 'chat:agent', sequence: 2, payload: { message_uuid: 'ans-7', sender_id: 'agent:a1', content: 'Carrying on', reply_to_uuid: 'echo-7' } };
+    const done = await run([echo, answer]);
+    expect(types(done).slice(4)).toEqual(['append-summary']);
+    expect((done.at(-1) as Extract<ChatRoundOperation, { type: 'append-summary' }>).message).toMatchObject({ id: 'ans-7', replyToMessageId: REQ });
   });
 
   it('a cancel result follows the remembered state, not its own status', async () => {

@@ -1,5 +1,5 @@
 import { isTerminalPlanEvent } from '../events/event-types';
-import { planInteractionEchoes } from '../events/plan-interaction-echo';
+import { observePlanInteractionEcho, planInteractionEchoes } from '../events/plan-interaction-echo';
 import { monotonicNowMs, parseDate, payloadOf, readMeaningful, readRecord, readString, type JsonRecord } from '../events/read';
 import {
   ChatRoundActivityTimeoutError,
@@ -358,14 +358,20 @@ class RoundState {
     yield ROUND_ENDS;
   }
 
+  /** Whether an id names this round's request, directly or as the echo of an answer to one of its plan interactions. */
+  isRequest(id: string | undefined): boolean {
+    return id !== undefined && (id === this.requestUuid || planInteractionEchoes.resolveRequest(id) === this.requestUuid);
+  }
+
   concerns(event: SessionStreamEvent): boolean {
-    return requestLinks(event).includes(this.requestUuid);
+    return requestLinks(event).some((id) => this.isRequest(id));
   }
 
   *classify(event: SessionStreamEvent): Generator<ChatRoundOperation | typeof ROUND_ENDS> {
     const type = effectiveEventType(event);
+    if (observePlanInteractionEcho(event) !== undefined) return;
     const run = type === 'reply_run' || type === 'chat:agent_event' ? replyRunFromEvent(event) : undefined;
-    if (run && run.requestMessageUuid === this.requestUuid) {
+    if (run && this.isRequest(run.requestMessageUuid)) {
       this.runs = mergeReplyRuns(this.runs, [run]);
       this.rearm();
       const answered = this.runs.map((known) => known.answerMessageUuid).find((id) => id !== undefined && this.unthreaded.has(id));
@@ -380,7 +386,7 @@ class RoundState {
       const summary = normalizeSessionSummary(event);
       // A summary that names another request belongs to an earlier round (a replayed stream
       // brings those again); it must not settle this one.
-      if (summary && (summary.replyToMessageId === undefined || summary.replyToMessageId === this.requestUuid)) {
+      if (summary && (summary.replyToMessageId === undefined || this.isRequest(summary.replyToMessageId))) {
         this.rearm();
         const message = { ...summary, replyToMessageId: summary.replyToMessageId ?? this.requestUuid };
         yield* this.summaryAndEnd(message, taskCloseDivider(message, this.translate));
@@ -389,7 +395,7 @@ class RoundState {
     }
     if (type?.startsWith('plan_')) {
       const plan = normalizePlanEvent(event);
-      if (plan && (plan.replyToMessageId === this.requestUuid || plan.messageUuid === this.requestUuid)) {
+      if (plan && (this.isRequest(plan.replyToMessageId) || this.isRequest(plan.messageUuid))) {
         this.rearm();
         if (plan.kind === 'runtime' && plan.payload.event_type === 'plan_update') return;
         if (plan.kind === 'interaction') {
@@ -408,7 +414,7 @@ class RoundState {
     }
     if (type === 'history_compaction') {
       const compaction = normalizeHistoryCompaction(event);
-      if (compaction && compaction.replyToMessageId === this.requestUuid && !this.seenNotices.has(compaction.eventUuid)) {
+      if (compaction && this.isRequest(compaction.replyToMessageId) && !this.seenNotices.has(compaction.eventUuid)) {
         this.seenNotices.add(compaction.eventUuid);
         this.rearm();
         const notice = this.notices.project(historyCompactionMessage(compaction, 'live'));
@@ -419,14 +425,14 @@ class RoundState {
     }
     if (type === 'agent_config_activation') {
       const notice = this.notices.message(event);
-      if (notice?.replyToMessageId === this.requestUuid) {
+      if (notice && this.isRequest(notice.replyToMessageId)) {
         yield { type: 'upsert-runtime-notice', message: notice };
         return;
       }
     }
     if (type === 'agent_runtime_progress') {
       const retry = normalizeLlmRetryEvent(event);
-      if (retry && retry.replyToMessageId === this.requestUuid) {
+      if (retry && this.isRequest(retry.replyToMessageId)) {
         this.rearm();
         const incoming = this.notices.project(llmRetryMessage(retry));
         const known = this.retries.get(incoming.id);
@@ -442,7 +448,7 @@ class RoundState {
       return;
     }
     const call = type === 'a2a_call' || type === 'chat:agent_event' ? normalizeA2aCallEvent(event) : undefined;
-    if (call && call.sourceMessageUuid === this.requestUuid) {
+    if (call && this.isRequest(call.sourceMessageUuid)) {
       this.a2aCalls = mergeA2aCalls(this.a2aCalls, [call]);
       this.rearm();
       yield this.update();
@@ -450,7 +456,7 @@ class RoundState {
     }
     if (type === 'pre_search') {
       const plan = normalizePreSearchEvent(event, this.sessionUuid);
-      if (plan && plan.requestMessageUuid === this.requestUuid) {
+      if (plan && this.isRequest(plan.requestMessageUuid)) {
         const unmatched = this.runs.length > 0 && !this.runs.some((known) => preSearchPlanBelongsToRun(plan, known));
         const otherAuthor = this.preSearchPlans[0] !== undefined && this.preSearchPlans[0].authorId !== plan.authorId;
         if (unmatched || otherAuthor) return;
@@ -466,8 +472,8 @@ class RoundState {
       if (!subagent) return;
       const relevant =
         subagent.kind === 'lifecycle'
-          ? subagent.run.parentMessageUuid === this.requestUuid
-          : subagent.parentMessageUuid === this.requestUuid || this.subagents.some((known) => known.id === subagent.subagentId);
+          ? this.isRequest(subagent.run.parentMessageUuid)
+          : this.isRequest(subagent.parentMessageUuid) || this.subagents.some((known) => known.id === subagent.subagentId);
       if (!relevant) return;
       const next = applySubagentEvent(this.subagents, subagent);
       if (next === this.subagents) return;
@@ -481,7 +487,7 @@ class RoundState {
     }
     if (type === 'agent_runtime_result') {
       const result = normalizeRuntimeResult(event);
-      if (result && result.replyToMessageId === this.requestUuid) {
+      if (result && this.isRequest(result.replyToMessageId)) {
         this.rearm();
         yield* this.summaryAndEnd(runtimeResultMessage(result, { canContinueFromStream: true }));
         return;
@@ -489,7 +495,7 @@ class RoundState {
     }
     if (type === 'control:cancel_result' || type === 'message_cancel_result') {
       const cancel = normalizeCancelResult(event);
-      if (cancel && cancel.targetMessageId === this.requestUuid) {
+      if (cancel && this.isRequest(cancel.targetMessageId)) {
         this.rearm();
         yield this.terminalOperation(this.terminal === 'cancelled' ? 'cancelled' : 'failed', cancel.cancelError);
         yield ROUND_ENDS;
@@ -498,7 +504,7 @@ class RoundState {
     }
     if (type === 'chat:agent_tool_call') {
       const tool = normalizeToolCallEvent(event);
-      if (tool && tool.replyToMessageId === this.requestUuid) {
+      if (tool && this.isRequest(tool.replyToMessageId)) {
         this.rearm();
         this.terminal = undefined;
         this.adoptAuthor(tool.authorId, tool.authorProfile, parseDate(tool.createdAt));
@@ -511,7 +517,7 @@ class RoundState {
     }
     if (type === 'chat:agent_thinking' && !isAgentOutputStreamEvent(event)) {
       const thinking = normalizeThinkingEvent(event);
-      if (thinking && thinking.replyToMessageId === this.requestUuid) {
+      if (thinking && this.isRequest(thinking.replyToMessageId)) {
         this.rearm();
         this.adoptAuthor(thinking.authorId, thinking.authorProfile, thinking.createdAt);
         this.text = mergeDocuments(this.text, thinking.content);
@@ -552,13 +558,15 @@ class RoundState {
 
   *classifyFormal(incoming: ChatMessage): Generator<ChatRoundOperation | typeof ROUND_ENDS> {
     const message = this.withCanvas({ ...incoming });
+    // A reply to the echo of an answer to one of this round's plan interactions replies to the request.
+    if (message.replyToMessageId !== undefined && this.isRequest(message.replyToMessageId)) message.replyToMessageId = this.requestUuid;
     if (!message.replyToMessageId && this.runOfRequest(message.replyRunId)) message.replyToMessageId = this.requestUuid;
     const unthreaded = !message.replyToMessageId && !message.requestMessageId && !message.replyRunId;
     let relevant: boolean;
-    if (message.requestMessageId !== undefined) relevant = message.requestMessageId === this.requestUuid;
+    if (message.requestMessageId !== undefined) relevant = this.isRequest(message.requestMessageId);
     else if (message.replyRunId !== undefined && this.runs.length > 0) relevant = this.runOfRequest(message.replyRunId);
-    else relevant = message.hasExplicitPresentation === true || !message.replyToMessageId || message.replyToMessageId === this.requestUuid;
-    if (message.replyToMessageId && message.replyToMessageId !== this.requestUuid && !this.runOfRequest(message.replyRunId)) relevant = false;
+    else relevant = message.hasExplicitPresentation === true || !message.replyToMessageId || this.isRequest(message.replyToMessageId);
+    if (message.replyToMessageId && !this.isRequest(message.replyToMessageId) && !this.runOfRequest(message.replyRunId)) relevant = false;
     if (this.runs.length > 0 && unthreaded && !this.namedAsAnswer(message)) relevant = false;
     if (!relevant) {
       if (unthreaded) this.unthreaded.set(message.messageUuid ?? message.id, message);
@@ -569,7 +577,7 @@ class RoundState {
       message.presentation === 'summary' ||
       (!message.hasExplicitPresentation &&
         !failedOrCancelled &&
-        (message.replyToMessageId === this.requestUuid || (unthreaded && this.namedAsAnswer(message) && message.status === 'sent')));
+        (this.isRequest(message.replyToMessageId) || (unthreaded && this.namedAsAnswer(message) && message.status === 'sent')));
     if (isSummary) {
       yield* this.formalSummary(message);
       return;

@@ -74,7 +74,7 @@ export function mergeA2aCalls(list: readonly A2aCall[], calls: readonly A2aCall[
   for (const call of calls) {
     const index = result.findIndex((entry) => entry.callId === call.callId);
     if (index < 0) result.push(call);
-    else if (a2aCallSupersedes(result[index] as A2aCall, call)) result[index] = { ...result[index], ...call };
+    else if (a2aCallSupersedes(result[index] as A2aCall, call)) result[index] = call;
   }
   return result;
 }
