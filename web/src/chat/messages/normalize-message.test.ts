@@ -200,3 +200,14 @@ describe('agent-to-agent calls of a live message', () => {
     expect(normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', content: 'x' }))).not.toHaveProperty('a2aCalls');
   });
 });
+
+describe('times out of range', () => {
+  it.each([8.64e15 + 1, -8.64e15 - 1, 1e300, '+275760-09-13T00:00:00.001Z'])('a created_at of %s reads as absent, never an invalid date', (createdAt) => {
+    const before = Date.now();
+    const message = normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', content: 'x', created_at: createdAt }));
+    expect(message?.createdAt.getTime()).toBeGreaterThanOrEqual(before);
+  });
+  it('a numeric time in range is kept', () => {
+    expect(normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', content: 'x', created_at: 1_767_225_600_000 }))?.createdAt.toISOString()).toBe('2026-01-01T00:00:00.000Z');
+  });
+});

@@ -1,17 +1,13 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { resetHttpClientSettings } from '../../http/settings';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { effectiveEventType, type SessionStreamEvent } from '../events/session-stream-event';
-import { clearOutputProjectionCache } from '../projection/projection-cache';
 import { OutputSequenceGapError } from '../projection/output-types';
-import { control, startLoopbackBackend, type LoopbackBackend } from '../testing/loopback';
+import { control } from '../testing/loopback';
+import { withLoopbackSessionStreams } from '../testing/loopback-streams';
 import { until } from '../testing/scripted-transport';
 import { apiSessionStreamTransport } from './api-transport';
-import { getSessionStreamController, resetSessionStreamsForTests, subscribeSessionStream } from './session-stream-controller';
-import { configureSessionStreams, defaultStreamSleep } from './session-streams-config';
+import { getSessionStreamController, subscribeSessionStream } from './session-stream-controller';
 import type { SessionStreamRequestBody, SessionStreamTransport } from './transport';
 
-let backend: LoopbackBackend;
-let failures: unknown[][];
 let bodies: SessionStreamRequestBody[];
 /** The effective type of every event the HTTP client read, connection by connection. */
 let received: (string | undefined)[][];
@@ -34,28 +30,10 @@ const watchedTransport: SessionStreamTransport = {
   },
 };
 
-beforeAll(async () => {
-  backend = await startLoopbackBackend();
-});
-afterAll(async () => {
-  await backend.close();
-  resetHttpClientSettings();
-});
+const streams = withLoopbackSessionStreams(() => watchedTransport);
 beforeEach(() => {
-  failures = [];
   bodies = [];
   received = [];
-  configureSessionStreams({
-    transport: watchedTransport,
-    currentWorkspace: () => 'ws-loopback',
-    sleep: (ms, wake) => defaultStreamSleep(ms / 200, wake),
-    logError: (...args) => failures.push(args),
-  });
-});
-afterEach(() => {
-  resetSessionStreamsForTests();
-  clearOutputProjectionCache();
-  configureSessionStreams({ sleep: defaultStreamSleep });
 });
 
 describe('recovering a lost answer piece against the loopback backend', () => {
@@ -72,7 +50,7 @@ describe('recovering a lost answer piece against the loopback backend', () => {
       }
     })();
     await until(() => bodies.length === 1);
-    const answer = (await control(backend, 'POST', `/__test/sessions/${session}/answer`, {
+    const answer = (await control(streams.backend, 'POST', `/__test/sessions/${session}/answer`, {
       text,
       chunk_size: 9,
       thinking: 'Checking the disk first.',
@@ -85,7 +63,7 @@ describe('recovering a lost answer piece against the loopback backend', () => {
     await until(() => seen.some((event) => effectiveEventType(event) === 'reply_run' && JSON.stringify(event).includes('"completed"')), 5000);
 
     // The first connection met the gap and gave up; the next asked for everything again.
-    expect(failures.map(([, error]) => error)).toEqual([expect.any(OutputSequenceGapError)]);
+    expect(streams.failures.map(([, error]) => error)).toEqual([expect.any(OutputSequenceGapError)]);
     expect(bodies).toHaveLength(2);
     expect(bodies[1]).not.toHaveProperty('last_sequence');
     expect(bodies[1]).not.toHaveProperty('last_event_uuid');
@@ -112,14 +90,14 @@ describe('recovering a lost answer piece against the loopback backend', () => {
 
   it('a resumed connection replays without hydration', async () => {
     const session = 'resume-no-hydration';
-    await control(backend, 'POST', `/__test/sessions/${session}/events`, {
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/events`, {
       events: [1, 2, 3].map((n) => ({ type: 'message', payload: { id: `m${n}`, sender_id: 'agent:a', content: `m${n}` } })),
     });
-    await control(backend, 'POST', `/__test/sessions/${session}/faults`, { connections: [{ cut_after: 5 }] });
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/faults`, { connections: [{ cut_after: 5 }] });
     const subscription = subscribeSessionStream(session);
     const first = await subscription.next();
     expect(first.value?.sequence).toBe(1);
-    await control(backend, 'POST', `/__test/sessions/${session}/events`, { events: [{ type: 'message', payload: { id: 'm4', sender_id: 'agent:a', content: 'm4' } }] });
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/events`, { events: [{ type: 'message', payload: { id: 'm4', sender_id: 'agent:a', content: 'm4' } }] });
     const sequences = [first.value?.sequence];
     while (sequences.length < 4) sequences.push((await subscription.next()).value?.sequence);
     expect(sequences).toEqual([1, 2, 3, 4]);
