@@ -3,6 +3,7 @@ import { mergeDocuments, documentOf, paragraph } from './content-document';
 import { stripImagePlaceholders } from './image-placeholders';
 import { mentionedTargetIdsOf, parseMentionEntities } from './mentions';
 import { normalizeCancelResult, normalizeFormalMessage, normalizeLiveMessage, normalizeSessionSummary, normalizeThinkingEvent } from './normalize-message';
+import { CONTENT_MAX_NODES } from './read-content-document';
 import { contentFromWireText } from './wire-text';
 
 const agentEvent = (payload: Record<string, unknown>, type = 'chat:agent') => ({ type, payload });
@@ -209,5 +210,20 @@ describe('times out of range', () => {
   });
   it('a numeric time in range is kept', () => {
     expect(normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', content: 'x', created_at: 1_767_225_600_000 }))?.createdAt.toISOString()).toBe('2026-01-01T00:00:00.000Z');
+  });
+});
+
+describe('oversized documents', () => {
+  it('reads only the first nodes of a huge render document', () => {
+    const nodes = Array.from({ length: 50_000 }, (_, i) => ({ type: 'paragraph', text: `line ${i}` }));
+    const message = normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', render_document: { type: 'doc', nodes } }));
+    expect(message?.content.nodes).toHaveLength(CONTENT_MAX_NODES);
+    expect(message?.content.nodes.at(-1)).toEqual({ type: 'paragraph', text: `line ${CONTENT_MAX_NODES - 1}` });
+  });
+
+  it('merging two documents of the largest size keeps each distinct node once', () => {
+    const doc = (offset: number) => documentOf(...Array.from({ length: CONTENT_MAX_NODES }, (_, i) => ({ type: 'code' as const, code: `${offset + i}` })));
+    const merged = mergeDocuments(mergeDocuments(doc(0), doc(0)), doc(CONTENT_MAX_NODES / 2));
+    expect(merged.nodes).toHaveLength(CONTENT_MAX_NODES * 1.5);
   });
 });

@@ -9,6 +9,8 @@ import type { AgentRenderNode, ContentDocument, ContentNode, RenderElement, Rend
 
 /** How many render fallbacks may nest inside one another. */
 const FALLBACK_MAX_DEPTH = 8;
+/** How many nodes of one document are read; the rest of an oversized document is left out. */
+export const CONTENT_MAX_NODES = 4_096;
 
 const TEXT_TYPES: ReadonlySet<string> = new Set(['paragraph', 'markdown', 'quote', 'thinking']);
 const TOOL_NODE_STATUSES: ReadonlySet<string> = new Set(['active', 'completed', 'repair_required', 'pending', 'cancelled', 'failed']);
@@ -120,6 +122,7 @@ function readDocument(value: unknown, depth: number): ContentDocument | undefine
   if (!isRecord(value) || value.type !== 'doc' || !Array.isArray(value.nodes)) return undefined;
   const nodes: ContentNode[] = [];
   for (const raw of value.nodes) {
+    if (nodes.length >= CONTENT_MAX_NODES) break;
     const node = readNode(raw, depth);
     if (node) nodes.push(node);
   }

@@ -12,6 +12,7 @@ import { DEMO_SESSION_ID } from '../helpers/approval-mode';
 import { normalizeFormalMessage, normalizeSessionSummary } from '../messages/normalize-message';
 import { RuntimeNoticeRegistry } from '../notices/runtime-notices';
 import type { AgentOutputProjection } from '../projection/agent-output-projection';
+import { isAgentOutputStreamEvent } from '../projection/agent-output-projection';
 import { OutputSequenceGapError } from '../projection/output-types';
 import { getAgentOutputProjection } from '../projection/projection-cache';
 import { replyRunFromEvent } from '../reply-runs/reply-run';
@@ -315,12 +316,15 @@ export class SessionStreamController {
       taken = this.outputProjection.accept(event);
     } catch (error) {
       if (!(error instanceof OutputSequenceGapError)) {
+        // The projection failed on this event; the other consumers still get it unless it was
+        // the projection's own (an answer piece), which never reaches them.
         sessionStreamsConfig.reportEventError(error, event);
+        if (isAgentOutputStreamEvent(event)) return;
+      } else {
+        this.outputRecoveryCount += 1;
+        if (this.outputRecoveryCount <= STREAM_MAX_OUTPUT_RECOVERIES) throw error;
         return;
       }
-      this.outputRecoveryCount += 1;
-      if (this.outputRecoveryCount <= STREAM_MAX_OUTPUT_RECOVERIES) throw error;
-      return;
     }
     if (taken) return;
     isolateEventStep(event, () => this.#observe(event, type));
