@@ -84,6 +84,7 @@ export function eventTemplates(): Record<string, unknown>[] {
   return [
     { type: 'chat:agent', payload: { message_uuid: 'm1', sender_id: agent, content: 'answer', reply_to_uuid: REQ, render_document: renderDocument(), creator_info: { name: 'A', kind: 'agent' }, metadata: { reply_run_id: 'run-fuzz', attachments: [{ kind: 'internal_asset', asset_uuid: 'x', type: 'image', name: 'n' }], entities: [{ type: 'mention', target_id: 'a', target_kind: 'agent', start_utf16: 0, end_utf16: 2 }] }, agent_events: [{ type: 'agent_web_ui_block', payload: { message_uuid: 'm1', metadata: { protocol: 'agent-ui@1', seq: 1, data: { id: 'b', type: 'note', title: 't', layout: { x: 0, y: 0, w: 4, h: 2 }, content: { text: 'c' } } } } }, { event_type: 'a2a_call', payload: { message_uuid: REQ, metadata: { schema_version: 'a2a-call@1', data: { call_id: 'c1', status: 'running', target: 'agent:b', updated_at: time } } } }] } },
     { type: 'message', payload: { message_uuid: 'm4', sender_id: agent, content: '{"a":[1,2]}', render_document: { type: 'doc', nodes: [{ type: 'openui_report', report: {}, markdown: 'm' }] } } },
+    { type: 'message', payload: { message_uuid: 'm5', sender_id: agent, content: 'with a canvas', agent_events: [{ type: 'agent_web_ui_block', payload: { message_uuid: 'm5', metadata: { protocol: 'agent-ui@1', seq: 1, data: { id: 'b', type: 'metrics', title: 't', layout: { x: 0, y: 0, w: 4, h: 2 }, content: { value: 'v' } } } } }] } },
     { type: 'message.created', payload: { message: { message_uuid: 'm2', sender_id: 'user:u', content: 'question', created_at: time, metadata: { ui_report: { schema_version: 'vorn-ui-report@1', format: 'openui-lang', library_id: 'vorn-report', library_version: '1', source: 'x' } } } } },
     { type: 'session_summary', payload: { event_uuid: 'e-sum', sender_id: agent, reply_to_uuid: REQ, metadata: { status: 'completed', data: { summary: '{"title":"done","completed_items":["a",{"title":"b"}]}' } } } },
     { type: 'chat:agent_thinking', payload: { sender_id: agent, content: 'thinking', metadata: { reply_to_message_uuid: REQ, final: false, render_document: renderDocument() }, render_document: renderDocument() } },
@@ -157,6 +158,29 @@ export function hostileEvents(seed: number, count: number): Record<string, unkno
     }
     if (random() < 0.3) event.sequence = hostileValue(random);
     out.push(event);
+  }
+  return out;
+}
+
+/** Names a table lookup must never mistake for an entry of its own. */
+export const PROTOTYPE_NAMES = ['constructor', 'toString', '__proto__', 'hasOwnProperty', 'valueOf'] as const;
+
+/** Every template once per string in it and per prototype member name put in that string's place. */
+export function prototypeNameEvents(): Record<string, unknown>[] {
+  const out: Record<string, unknown>[] = [];
+  for (const template of eventTemplates()) {
+    const strings = pathsOf(template, () => 0).filter((path) => {
+      let value: unknown = template;
+      for (const key of path) value = (value as Record<string | number, unknown>)[key];
+      return typeof value === 'string';
+    });
+    for (const path of strings) {
+      for (const name of PROTOTYPE_NAMES) {
+        const event = structuredClone(template);
+        setAt(event, path, () => name);
+        out.push(event);
+      }
+    }
   }
   return out;
 }

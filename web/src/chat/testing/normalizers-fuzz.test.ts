@@ -22,7 +22,7 @@ import { normalizePreSearchEvent } from '../structured/pre-search';
 import { taskInsightItemsOf, taskInsightsOfHistoryPage } from '../structured/task-insights';
 import { ReasoningBuilders } from '../tools/reasoning-builders';
 import { normalizeToolCallEvent } from '../tools/tool-call';
-import { eventTemplates, hostileEvents } from './hostile-events';
+import { eventTemplates, hostileEvents, prototypeNameEvents } from './hostile-events';
 
 /** Every value a normaliser returns must survive the page's own handling: copying and drawing. */
 function assertUsable(value: unknown): void {
@@ -82,6 +82,20 @@ describe('normalisers read hostile events as absent', () => {
       }
       const live = normalizeLiveMessage(event);
       if (live) expect(() => mergeDocuments(live.content, live.content)).not.toThrow();
+    }
+  });
+
+  it('a prototype member name in place of any text is read as that text, never as a table entry', () => {
+    const events = prototypeNameEvents();
+    expect(events.length).toBeGreaterThan(1000);
+    for (const [index, event] of events.entries()) {
+      for (const [name, normalize] of NORMALIZERS) {
+        try {
+          assertUsable(normalize(event));
+        } catch (error) {
+          throw new Error(`${name} failed on prototype-name event ${index} (${String(event.type)}): ${String(error)}`);
+        }
+      }
     }
   });
 

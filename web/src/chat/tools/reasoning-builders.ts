@@ -81,7 +81,8 @@ export class ReasoningBuilders {
   applySubagent(event: SubagentEvent, author: { authorId: string; createdAt: Date }): ReasoningBuilder | undefined {
     const parent = event.kind === 'lifecycle' ? event.run.parentMessageUuid : event.parentMessageUuid;
     let builder: ReasoningBuilder | undefined;
-    if (parent) builder = this.getOrCreate(parent, author);
+    // A lifecycle event may start its parent's builder; progress only ever adds to a known subagent.
+    if (parent) builder = event.kind === 'lifecycle' ? this.getOrCreate(parent, author) : this.get(parent);
     else if (event.kind === 'progress') {
       for (const candidate of this.#all()) {
         if (candidate.subagents.some((run) => run.id === event.subagentId && holdsProgress(run, event.progress.id))) builder = candidate;
