@@ -23,15 +23,7 @@ import {
   normalizeSessionSummary,
   normalizeThinkingEvent,
 } from '../messages/normalize-message';
-import { dismissRequestRetries, mergeLlmRetryNotices } from '../notices/llm-retries';
-import {
-  completeHistoryCompactionNotice,
-  historyCompactionMessage,
-  llmRetryMessage,
-  normalizeHistoryCompaction,
-  normalizeLlmRetryEvent,
-  type RuntimeNoticeRegistry,
-} from '../notices/runtime-notices';
+import { normalizeHistoryCompaction, normalizeLlmRetryEvent, type RuntimeNoticeRegistry } from '../notices/runtime-notices';
 import { normalizeRuntimeResult, runtimeResultMessage } from '../notices/runtime-result';
 import { applySubagentEvent, normalizeSubagentEvent, type SubagentRun } from '../notices/subagents';
 import { isAgentOutputStreamEvent } from '../projection/agent-output-projection';
@@ -47,6 +39,7 @@ import { ToolCallCatalogue, toolCommentaryDocument } from '../tools/reasoning-bu
 import { normalizeToolCallEvent } from '../tools/tool-call';
 import type { ChatSendPayload } from './chat-send-payload';
 import type { ChatRoundOperation, ReasoningOperationType, ReasoningPatch } from './round-operations';
+import { RoundNotices } from './round-notices';
 import { buildSessionMessageBody, mentionedAgentUuids, roundTargetSkillId } from './send-body';
 
 /** The envelope content of a send. */
@@ -187,9 +180,7 @@ class RoundState {
   readonly unthreaded = new Map<string, ChatMessage>();
   readonly canvases = new Map<string, CanvasBlockSet>();
   readonly seenNotices = new Set<string>();
-  /** Notices this round showed that its end settles: running compactions and model retries, by message id. */
-  readonly compactions = new Map<string, ChatMessage>();
-  readonly retries = new Map<string, ChatMessage>();
+  readonly shownNotices: RoundNotices;
   authorId: string;
   authorProfile: AuthorProfile | undefined;
   createdAt: Date;
@@ -208,6 +199,7 @@ class RoundState {
     runs: ReplyRun[],
   ) {
     this.runs = runs;
+    this.shownNotices = new RoundNotices(notices);
     this.authorId = placeholder.authorId;
     this.createdAt = placeholder.createdAt;
     this.liveId = placeholder.id;
@@ -331,15 +323,7 @@ class RoundState {
    * request's model-retry notices dismissed, except a retry whose run is known to be working.
    */
   *settleNotices(): Generator<ChatRoundOperation> {
-    for (const notice of this.compactions.values()) {
-      const completed = completeHistoryCompactionNotice(notice);
-      if (completed !== notice) yield { type: 'upsert-runtime-notice', message: completed };
-    }
-    this.compactions.clear();
-    const retries = [...this.retries.values()];
-    const settled = dismissRequestRetries(retries, { requestId: this.requestUuid, runs: this.runs });
-    for (const [index, notice] of settled.entries()) if (notice !== retries[index]) yield { type: 'upsert-runtime-notice', message: notice };
-    this.retries.clear();
+    for (const message of this.shownNotices.settle(this.requestUuid, this.runs)) yield { type: 'upsert-runtime-notice', message };
   }
 
   *streamEnded(): Generator<ChatRoundOperation> {
@@ -417,9 +401,7 @@ class RoundState {
       if (compaction && this.isRequest(compaction.replyToMessageId) && !this.seenNotices.has(compaction.eventUuid)) {
         this.seenNotices.add(compaction.eventUuid);
         this.rearm();
-        const notice = this.notices.project(historyCompactionMessage(compaction, 'live'));
-        this.compactions.set(notice.id, notice);
-        yield { type: 'upsert-runtime-notice', message: notice };
+        yield { type: 'upsert-runtime-notice', message: this.shownNotices.compaction(compaction) };
         return;
       }
     }
@@ -434,11 +416,7 @@ class RoundState {
       const retry = normalizeLlmRetryEvent(event);
       if (retry && this.isRequest(retry.replyToMessageId)) {
         this.rearm();
-        const incoming = this.notices.project(llmRetryMessage(retry));
-        const known = this.retries.get(incoming.id);
-        const notice = known ? mergeLlmRetryNotices(known, incoming) : incoming;
-        this.retries.set(notice.id, notice);
-        yield { type: 'upsert-runtime-notice', message: notice };
+        yield { type: 'upsert-runtime-notice', message: this.shownNotices.retry(retry) };
         return;
       }
     }
