@@ -152,6 +152,10 @@ describe('malformed content documents', () => {
     expect(normalizeThinkingEvent(thinking)?.content.nodes).toEqual([{ type: 'markdown', text: 'the text' }]);
   });
 
+  it('a document of which no node can be read gives way to the text', () => {
+    expect(normalizeLiveMessage(withDocument([{ type: 'paragraph', text: 42 }, { type: 'code' }]))?.content.nodes).toEqual([{ type: 'markdown', text: 'the text' }]);
+  });
+
   it('nodes with fields of the wrong type are left out, well-formed ones kept', () => {
     const nodes = [
       { type: 'paragraph', text: 42 },

@@ -131,11 +131,13 @@ function readDocument(value: unknown, depth: number): ContentDocument | undefine
 
 /**
  * A backend render document as the views may draw it, or undefined when it is not usable: not
- * {type "doc", nodes: list of objects with a string type}, or holding a report node (a report
- * only ever comes from the message text).
+ * {type "doc", nodes: list of objects with a string type}, holding a report node (a report only
+ * ever comes from the message text), or with no node that could be read.
  */
 export function readContentDocument(value: unknown): ContentDocument | undefined {
   if (!isRecord(value) || value.type !== 'doc' || !Array.isArray(value.nodes)) return undefined;
   if (!value.nodes.every((node) => isRecord(node) && typeof node.type === 'string' && node.type !== 'openui_report')) return undefined;
-  return readDocument(value, 0);
+  const document = readDocument(value, 0);
+  // Nothing of it could be read: the caller falls back to the message text.
+  return document && document.nodes.length === 0 && value.nodes.length > 0 ? undefined : document;
 }
