@@ -106,7 +106,7 @@ export function eventTemplates(): Record<string, unknown>[] {
     { type: 'reply_run', payload: { event_type: 'reply_run', timestamp: 1_767_225_600, reply_run: { reply_run_id: 'run-fuzz', request_message_uuid: REQ, target_agent_uuid: 'a-fuzz', status: 'running', revision: 1, created_at: time, queued_at: time, updated_at: time, started_at: time } } },
     { event_type: 'subagent_lifecycle', payload: { timestamp: time, metadata: { schema_version: 'subagent-lifecycle@2', reply_to_message_uuid: REQ, data: { subagent_id: 'sa', status: 'running', attempt_id: 'at', started_at: time } } } },
     { event_type: 'subagent_progress', payload: { metadata: { schema_version: 'subagent-progress@1', data: { subagent_id: 'sa', progress_id: 'p', authority_status: 'unverified', summary: 's', parent_message_uuid: REQ } } } },
-    { type: 'plan_interaction_schema', payload: { reply_to_message_uuid: REQ, message_uuid: 'm-plan', metadata: { event_type: 'plan_interaction_schema' }, data: { plan_id: 'p1', plan_revision: 2, interaction_schema: { schema_id: 'sc', kind: 'form', title: 't', fields: [{ id: 'f', label: 'l', type: 'checkbox', options: [{ id: 'o', label: 'O' }] }], actions: [{ id: 'approve' }] } } } },
+    { type: 'plan_interaction_schema', payload: { reply_to_message_uuid: REQ, message_uuid: 'm-plan', metadata: { event_type: 'plan_interaction_schema' }, data: { plan_id: 'p1', plan_revision: 2, interaction_schema: { schema_id: 'sc', kind: 'form', title: 't', description: 'd', fields: [{ id: 'f', label: 'l', type: 'checkbox', description: 'd', value: 'v', custom_input: { enabled: true, label: 'l' }, options: [{ id: 'o', label: 'O', description: 'd' }] }], actions: [{ id: 'approve', style: 'primary', accepts_text: false }] } } } },
     { type: 'plan_execution_progress', payload: { event_uuid: 'e-progress', reply_to_message_uuid: REQ, metadata: { event_type: 'plan_execution_progress' }, data: { plan_id: 'p1', plan_revision: 2, steps: [{ id: 's', title: 'step', status: 'done' }] } } },
     { type: 'plan_final', payload: { reply_to_message_uuid: REQ, message_uuid: 'm-final', metadata: { event_type: 'plan_final' }, data: { plan_id: 'p1', content: 'final' } } },
     { type: 'message.updated', payload: { message_uuid: 'echo', sender_id: 'user:u', content: 'ok', metadata: { plan_interaction_action: 'approve', plan_id: 'p1', interaction_schema_id: 'sc', plan_revision: 2 } } },
@@ -158,6 +158,19 @@ export function hostileEvents(seed: number, count: number): Record<string, unkno
     }
     if (random() < 0.3) event.sequence = hostileValue(random);
     out.push(event);
+  }
+  return out;
+}
+
+/** Every template once per place in it, with a value nested `depth` levels deep in that place. */
+export function deepValueEvents(depth: number): Record<string, unknown>[] {
+  const out: Record<string, unknown>[] = [];
+  for (const template of eventTemplates()) {
+    for (const [index, path] of pathsOf(template, () => 0).entries()) {
+      const event = structuredClone(template);
+      setAt(event, path, () => deepValue(depth, index % 2 === 0));
+      out.push(event);
+    }
   }
   return out;
 }

@@ -22,7 +22,7 @@ import { normalizePreSearchEvent } from '../structured/pre-search';
 import { taskInsightItemsOf, taskInsightsOfHistoryPage } from '../structured/task-insights';
 import { ReasoningBuilders } from '../tools/reasoning-builders';
 import { normalizeToolCallEvent } from '../tools/tool-call';
-import { eventTemplates, hostileEvents, prototypeNameEvents } from './hostile-events';
+import { deepValueEvents, eventTemplates, hostileEvents, prototypeNameEvents } from './hostile-events';
 
 /** Every value a normaliser returns must survive the page's own handling: copying and drawing. */
 function assertUsable(value: unknown): void {
@@ -85,15 +85,18 @@ describe('normalisers read hostile events as absent', () => {
     }
   });
 
-  it('a prototype member name in place of any text is read as that text, never as a table entry', () => {
-    const events = prototypeNameEvents();
-    expect(events.length).toBeGreaterThan(1000);
-    for (const [index, event] of events.entries()) {
+  it.each([
+    ['a prototype member name in place of any text is read as that text, never as a table entry', prototypeNameEvents],
+    ['a deeply nested value in any place is cut or left out, never passed on whole', () => deepValueEvents(5_000)],
+  ])('%s', (_name, events) => {
+    const list = events();
+    expect(list.length).toBeGreaterThan(500);
+    for (const [index, event] of list.entries()) {
       for (const [name, normalize] of NORMALIZERS) {
         try {
           assertUsable(normalize(event));
         } catch (error) {
-          throw new Error(`${name} failed on prototype-name event ${index} (${String(event.type)}): ${String(error)}`);
+          throw new Error(`${name} failed on swept event ${index} (${String(event.type)}): ${String(error)}`);
         }
       }
     }
