@@ -10,8 +10,17 @@ NATIVE_PACKAGES=(
   libcurl4-openssl-dev libsodium-dev libzip-dev libgtest-dev libgmock-dev
 )
 TEST_PACKAGES=(
-  xvfb xauth dbus dbus-x11 gnome-keyring xdotool imagemagick x11-utils
-  chromium minisign openssl
+  python3 xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools xdotool imagemagick x11-utils
+  chromium minisign openssl util-linux
+)
+# Every program the build and the tests call, with the package that brings it ("program:package").
+TEST_PROGRAMS=(
+  cmake:cmake ctest:cmake pkg-config:pkg-config c++:build-essential
+  python3:python3 node:nodejs npx:npm
+  dbus-run-session:dbus xvfb-run:xvfb xauth:xauth gnome-keyring-daemon:gnome-keyring
+  secret-tool:libsecret-tools xdotool:xdotool xprop:x11-utils xwininfo:x11-utils
+  import:imagemagick /usr/bin/convert:imagemagick chromium:chromium
+  minisign:minisign openssl:openssl flock:util-linux timeout:coreutils
 )
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
@@ -29,6 +38,19 @@ ensure_packages() {
   log "apt-get install ${missing[*]}"
   as_root apt-get update -qq
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq "${missing[@]}"
+}
+
+# Fails, naming each missing program and its package, unless every program is on the PATH.
+check_programs() {
+  local missing=() entry
+  for entry in "$@"; do
+    command -v "${entry%%:*}" >/dev/null 2>&1 || missing+=("${entry%%:*} (package ${entry#*:})")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "missing programs: ${missing[*]}"
+  printf 'Install them with: apt-get install %s\n' \
+    "$(printf '%s\n' "${missing[@]}" | sed 's/.*(package \(.*\))/\1/' | sort -u | tr '\n' ' ')" >&2
+  return 1
 }
 
 ensure_node() {

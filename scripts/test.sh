@@ -10,6 +10,8 @@ set -e
 ensure_packages "${NATIVE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 ensure_web_modules
 set +e
+# Before any stage: a missing program would otherwise fail one test deep inside a stage.
+check_programs "${TEST_PROGRAMS[@]}" || exit 1
 
 failed=()
 stage() {
@@ -35,12 +37,13 @@ native_build() {
     -DKEPH_DEPLOYMENT=test -DKEPH_WERROR=ON >/dev/null &&
     cmake --build "$ROOT/build/test" -j"$JOBS"
 }
+# The desktop tests use fixed loopback ports: one run at a time on a machine (the lock file).
 native_tests() {
   local home="$SCRATCH/native"
   mkdir -p "$home/run" && chmod 700 "$home/run"
   XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
     XDG_RUNTIME_DIR="$home/run" HOME="$home" \
-    timeout 2400 dbus-run-session -- \
+    timeout 2400 flock /tmp/keph-desktop-e2e.lock dbus-run-session -- \
     xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     sh -c 'printf "%s" ci-pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && ctest --test-dir "$1" --output-on-failure -j"$2"' \
     sh "$ROOT/build/test" "$JOBS"

@@ -252,6 +252,36 @@ def test_watchdog_starts_recovery_fifteen_seconds_after_setup(binary, root):
         app.stop()
 
 
+def test_hostile_page_writes_nothing_and_the_program_answers(binary, root):
+    env = fresh_env(root)
+    downloads = os.path.join(root, "Downloads")
+    for folder in (downloads, os.path.join(root, ".config", "autostart"),
+                   os.path.join(downloads, ".config", "autostart"), env["XDG_CONFIG_HOME"]):
+        os.makedirs(folder, exist_ok=True)
+    # xdg-user-dirs disables a folder by pointing it at the home folder.
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
+        f.write('XDG_DESKTOP_DIR="$HOME/"\nXDG_DOCUMENTS_DIR="$HOME"\nXDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "hostile_page_probe.js")) as f:
+        script = f.read().replace("__HOME__", root).replace("__DOWNLOADS__", downloads)
+    script_file = os.path.join(root, "hostile.js")
+    with open(script_file, "w") as f:
+        f.write(script)
+    app = Instance(binary, {**env, "KEPH_TEST_SCRIPT_FILE": script_file, "KEPH_TEST_NO_PROBE": "1"})
+    try:
+        results = app.observed("hostile-first", 60) + app.observed("hostile-second", 60)
+        for r in results:
+            print(("PASS " if r["ok"] else "FAIL ") + r["name"] + ("" if r["ok"] else f": {r['detail']}"))
+        check(len(results) == 16, f"{len(results)} results: {results}")
+        check(all(r["ok"] for r in results), "hostile page checks failed")
+        for written in (".bashrc", ".profile", "notes.txt", ".config/autostart/evil.desktop",
+                        "Downloads/.hidden", "Downloads/.config/autostart/evil.desktop"):
+            check(not os.path.exists(os.path.join(root, written)), f"{written} was written")
+        check(not os.path.exists("/tmp/keph-hostile-root.txt"), "a file was written at the root")
+        check(app.proc.poll() is None, f"the program ended: {app.stderr()[-2000:]}")
+    finally:
+        app.stop()
+
+
 def test_fatal_start_failures_exit_101(binary, root):
     # Setup cannot register the "vorn" scheme: its data folder is a file.
     env = fresh_env(root)
@@ -284,7 +314,8 @@ def main():
                                        os.path.abspath(__file__), *sys.argv[1:]])
     failures = 0
     tests = (test_window_page_second_launch_and_close, test_start_link_and_scheme_rewritten_on_start,
-             test_watchdog_starts_recovery_fifteen_seconds_after_setup, test_fatal_start_failures_exit_101)
+             test_watchdog_starts_recovery_fifteen_seconds_after_setup, test_fatal_start_failures_exit_101,
+             test_hostile_page_writes_nothing_and_the_program_answers)
     chosen = sys.argv[2:]
     unknown = set(chosen) - {t.__name__ for t in tests}
     if unknown:

@@ -78,6 +78,7 @@ def main():
         check(all(req["host"] in (f"127.0.0.1:{BACKEND_PORT}", f"localhost:{BACKEND_PORT}") for req in seen),
               f"requests: {seen}")
         check("tok-probe-1" not in app.stderr(), "the token reached the standard error stream")
+        check(not any("tok-probe-1" in json.dumps(l) for l in app.lines), "the token reached the command log")
         check(sha256(program) == package_hash, "the page's update did not replace the program")
         print("PASS facility_e2e")
     finally:

@@ -103,7 +103,9 @@
     const got = await ipc.invoke('token_store_get', { scope: 'probe-scope' });
     await ipc.invoke('token_store_delete', { scope: 'probe-scope' });
     const gone = await ipc.invoke('token_store_get', { scope: 'probe-scope' });
-    record('token store: set, get, delete', got === 'tok-probe-1' && gone === null, got + '/' + gone);
+    // The detail names no token: the command log, which carries this report, must hold none.
+    record('token store: set, get, delete', got === 'tok-probe-1' && gone === null,
+      'read back ' + (got === 'tok-probe-1' ? 'the token' : typeof got) + ', then ' + gone);
   }
 
   window.addEventListener('load', () => {

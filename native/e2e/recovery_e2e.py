@@ -4,7 +4,7 @@ whose page never counts as started, a loopback release host that publishes a new
 signed with the test deployment's key, and the recovery prompt answered from outside with
 xdotool.
 
-    recovery_e2e.py <keph-agent-ridor> <test CA path of the build> <minisign test key> <loopback_server.py>
+    recovery_e2e.py <keph-agent-ridor> <test CA path of the build> <minisign test key> <loopback_server.py> [test name ...]
 """
 import base64
 import hashlib
@@ -114,11 +114,23 @@ RETRIGGER_SCRIPT = """
 """
 
 
-def start(program, root):
+# Reports every mouse button and key that reaches the page in the main window.
+INPUT_SCRIPT = """
+(() => {
+  const ipc = window.__KEPH_IPC__;
+  if (!ipc) return;
+  const report = (payload) => ipc.emit('keph-test://observed', { event: 'main-window-input', payload }).catch(() => {});
+  window.addEventListener('mousedown', (e) => report({ type: 'mousedown', button: e.button }), true);
+  window.addEventListener('keydown', (e) => report({ type: 'keydown', key: e.key }), true);
+})();
+"""
+
+
+def start(program, root, page_script=RETRIGGER_SCRIPT):
     env = fresh_env(root)
-    script = os.path.join(root, "retrigger.js")
+    script = os.path.join(root, "page-script.js")
     with open(script, "w") as f:
-        f.write(RETRIGGER_SCRIPT)
+        f.write(page_script)
     env.update(LANG="en_US.UTF-8", KEPH_TEST_IGNORE_READY="1", KEPH_TEST_SCRIPT_FILE=script)
     launched = time.monotonic()
     app = Instance(program, env)
@@ -178,9 +190,36 @@ def test_no_logs_nothing_and_never_asks_again(binary, root, original_hash):
         app.stop()
 
 
+def test_main_window_takes_input_while_the_prompt_is_up(binary, root, original_hash):
+    program = install_copy(binary, root)
+    app, launched, _ = start(program, root, INPUT_SCRIPT)
+    try:
+        prompt, _ = wait_for_prompt(launched)
+        main = x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.proc.pid), "--name", "^Keph Agent Ridor$").split()
+        check(len(main) == 1, f"main window: {main}")
+        inputs = lambda kind: [l for l in app.lines if l.get("name") == "event.emit"  # noqa: E731
+                               and l["args"]["payload"].get("event") == "main-window-input"
+                               and l["args"]["payload"]["payload"].get("type") == kind]
+        x("xdotool", "mousemove", "--window", main[0], "640", "400", "click", "1")
+        app.wait_for(lambda l: inputs("mousedown"), 10, "a click on the main window")
+        x("xdotool", "windowfocus", "--sync", main[0])
+        x("xdotool", "key", "--clearmodifiers", "k")
+        app.wait_for(lambda l: any(i["args"]["payload"]["payload"]["key"] == "k" for i in inputs("keydown")), 10,
+                     "a key in the main window")
+        check(x("xdotool", "search", "--onlyvisible", "--name", f"^{PROMPT_TITLE}$").split() == [str(prompt)],
+              "the prompt went away")
+        answer(prompt, "alt+n")
+        check(app.proc.poll() is None, "the program ended")
+        check(sha256(program) == original_hash, "the program changed")
+        check(recovery_lines(app) == [], f"unexpected messages: {recovery_lines(app)}")
+    finally:
+        app.stop()
+
+
 def main():
     binary, ca_path, secret_key, server_script = (os.path.abspath(a) for a in sys.argv[1:5])
-    ensure_display_session(__file__, sys.argv[1:5])
+    ensure_display_session(__file__, sys.argv[1:])
+    chosen = sys.argv[5:]
     work = tempfile.mkdtemp(prefix="keph-recovery-e2e-")
     server = None
     failures = 0
@@ -193,8 +232,11 @@ def main():
                                    "--port", str(RELEASE_PORT)], stdout=subprocess.PIPE, text=True)
         server.stdout.readline()
         tests = ((test_yes_installs_and_restarts, package_hash),
-                 (test_no_logs_nothing_and_never_asks_again, sha256(binary)))
+                 (test_no_logs_nothing_and_never_asks_again, sha256(binary)),
+                 (test_main_window_takes_input_while_the_prompt_is_up, sha256(binary)))
         for test, expected in tests:
+            if chosen and test.__name__ not in chosen:
+                continue
             root = tempfile.mkdtemp(prefix="keph-e2e-", dir=work)
             began = time.monotonic()
             try:

@@ -168,9 +168,17 @@ def files_holding(root, needle):
     return hits
 
 
-def stored_token(app):
+def stored_token(app, backend):
+    """The scope the page stored a token for, and that token as the page then sent it."""
     line = app.wait_for(lambda l: l.get("name") == "token_store_set" and l.get("ok"), 30, "token_store_set")
-    return line["args"]["scope"], line["args"]["token"]
+    check(line["args"]["token"] == "[redacted]", "the command log shows the token")
+    poll(lambda: any("x-ai-auth-token" in r["headers"] for r in backend.requests("/api/v1/current")), 15)
+    sent = [r["headers"]["x-ai-auth-token"] for r in backend.requests("/api/v1/current")
+            if "x-ai-auth-token" in r["headers"]]
+    check(sent, "no request carried the session token")
+    token = sent[0]
+    check(not any(token in json.dumps(l) for l in app.lines), "the token reached the command log")
+    return line["args"]["scope"], token
 
 
 def sign_in_through_picker(desktop, backend):
@@ -192,7 +200,7 @@ def sign_in_through_picker(desktop, backend):
 def signed_in_again(desktop, backend, steps=()):
     """Signs in through the picker, then starts the program again, signed in, with more steps."""
     app, _ = sign_in_through_picker(desktop, backend)
-    scope, token = stored_token(app)
+    scope, token = stored_token(app, backend)
     app.stop()
     again = desktop.launch([{"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}, *steps])
     step(again, "signed-in", 60)
@@ -210,7 +218,7 @@ def test_sign_in_round_trip(binary, root, tools):
     try:
         app, signed_in = sign_in_through_picker(desktop, backend)
         check("/agents" in signed_in["href"], f"signed in on {signed_in['href']}")
-        scope, token = stored_token(app)
+        scope, token = stored_token(app, backend)
 
         exchanges = backend.requests("/api/v1/auth/token")
         check(len(exchanges) == 1 and "id_code=lb-code-" in exchanges[0]["query"], f"exchanges {exchanges}")
@@ -277,8 +285,10 @@ def test_declined_callback_keeps_the_session(binary, root, tools):
         check("/agents" in step(app, "still-signed-in")["href"], "the declined link moved the page")
         check(len(backend.requests("/api/v1/auth/token")) == 1, "the declined link's id code was exchanged")
         check(not any(l.get("name") == "token_store_delete" for l in app.lines), "the declined link dropped the session")
-        check(app.wait_for(lambda l: l.get("name") == "token_store_get" and l.get("ok"), 5)["value"] == token,
-              f"the session of {scope} is not the stored one")
+        check(app.wait_for(lambda l: l.get("name") == "token_store_get" and l.get("ok"), 5)["value"] == "[redacted]",
+              f"no stored session of {scope} was read")
+        last = backend.requests("/api/v1/current")[-1]
+        check(last["headers"].get("x-ai-auth-token") == token, f"the session of {scope} is not the stored one")
     finally:
         desktop.stop()
 

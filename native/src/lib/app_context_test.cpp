@@ -111,13 +111,15 @@ TEST(AppContext, CapabilityOfTheMainWindow) {
   for (const char* command :
        {"app.version", "event.listen", "event.emit", "deep_link.get_current", "http.fetch",
         "http.fetch_read_body", "opener.open_url", "dialog.save", "fs.write_file", "fs.open",
-        "fs.write", "process.restart", "updater.check", "updater.download_and_install"}) {
+        "fs.write", "fs.close", "process.restart", "updater.check", "updater.download_and_install"}) {
     ASSERT_TRUE(capability.commands.contains(command)) << command;
     EXPECT_EQ(capability.commands.at(command).windows, std::vector<std::string>{"main"});
     EXPECT_TRUE(capability.commands.at(command).local_content_only);
   }
   EXPECT_FALSE(capability.commands.contains("fs.read_file"));
   EXPECT_FALSE(capability.commands.contains("dialog.open"));
+  // Nothing the UI never calls: revealing a path would let a page probe whether it exists.
+  EXPECT_FALSE(capability.commands.contains("opener.reveal_item_in_dir"));
   EXPECT_FALSE(capability.commands.contains("report_frontend_ready"));
   EXPECT_EQ(capability.scopes.at("fs").paths,
             (std::vector<std::string>{"$DOWNLOAD/**/*", "$DOCUMENT/**/*", "$DESKTOP/**/*"}));

@@ -1,5 +1,7 @@
 #include "lib/test_hooks.h"
 
+#include "lib/command_log.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -99,9 +101,9 @@ void install_test_hooks(shell::Builder& builder) {
     print_line({{"type", "command"},
                 {"window", window},
                 {"name", name},
-                {"args", args},
+                {"args", loggable_args(name, args)},
                 {"ok", ok},
-                {"value", value}});
+                {"value", ok ? loggable_answer(name, value) : value}});
     if (name == "report_frontend_ready" && ok) {
       print_line({{"type", "page-ready"}, {"value", value}});
       if (exit_after_ready) {

@@ -158,6 +158,10 @@ NavigationVerdict App::on_navigation(const NavigationRequest& request) {
   return NavigationVerdict::Refuse;
 }
 
+void App::on_page_replaced(std::string_view window) {
+  for (const auto& facility : facilities_) facility->page_replaced(window);
+}
+
 void App::open_externally(std::string_view window, std::string_view uri) {
   // Goes through the same gate as the page's own opener calls, scope check included.
   const std::string target(uri);

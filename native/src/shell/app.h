@@ -62,6 +62,7 @@ class App final : public WindowHost, public std::enable_shared_from_this<App> {
                   CommandReply::Sink sink) override;
   NavigationVerdict on_navigation(const NavigationRequest& request) override;
   void open_externally(std::string_view window, std::string_view uri) override;
+  void on_page_replaced(std::string_view window) override;
 
  private:
   void route(std::string_view window, bool local_content, const std::string& name,

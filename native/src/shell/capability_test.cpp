@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -144,6 +145,39 @@ TEST_F(PathScope, RefusesEverythingElse) {
   EXPECT_FALSE(allows("Downloads/report.csv"));                 // relative
   EXPECT_FALSE(allows(root_ / "DownloadsX/report.csv"));
   EXPECT_FALSE(CommandScope{}.allows_path(root_ / "Downloads/x", variables_));
+}
+
+TEST_F(PathScope, RootsThatOpenTheHomeFolderAndHiddenNamesAreRefused) {
+  const char* old_home = std::getenv("HOME");
+  const std::string saved = old_home ? old_home : "";
+  ::setenv("HOME", (root_ / "home").c_str(), 1);
+  fs::create_directories(root_ / "Downloads/.cache");
+  struct Case {
+    const char* variable;
+    fs::path folder;
+    fs::path path;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"$DESKTOP", root_ / "home", root_ / "home/.bashrc", false},  // a disabled XDG folder
+      {"$DESKTOP", root_ / "home", root_ / "home/notes.txt", false},
+      {"$DESKTOP", root_, root_ / "home/notes.txt", false},  // holds the home folder
+      {"$DESKTOP", "/", "/tmp/x.txt", false},
+      {"$DOWNLOAD", root_ / "Downloads", root_ / "Downloads/.bashrc", false},
+      {"$DOWNLOAD", root_ / "Downloads", root_ / "Downloads/.cache/x", false},
+      {"$DOWNLOAD", root_ / "Downloads", root_ / "Downloads/sub/.git/config", false},
+      {"$DOWNLOAD", root_ / "Downloads", root_ / "Downloads/sub/report.v2.csv", true},
+  };
+  for (const auto& c : cases) {
+    CommandScope scope;
+    scope.paths = {std::string(c.variable) + "/**/*"};
+    EXPECT_EQ(scope.allows_path(c.path, {{c.variable, c.folder}}), c.allowed) << c.folder << " " << c.path;
+  }
+  if (old_home) {
+    ::setenv("HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 TEST(ParseUrl, SplitsAndNormalises) {

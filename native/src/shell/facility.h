@@ -36,6 +36,9 @@ class Facility {
   // Program-own commands this facility answers without a permission entry
   // (the token store's commands); empty for ordinary facilities.
   virtual std::vector<std::string> own_commands() const { return {}; }
+  // Main thread: a new document replaced the page in that window (a reload, or the first
+  // load). What the old page held through this facility goes with it.
+  virtual void page_replaced(std::string_view /*window*/) {}
   // Called on the main thread after the event loop has ended.
   virtual void shutdown() {}
 };

@@ -1,5 +1,6 @@
 #include "shell/ipc_message.h"
 
+#include "shell/json_depth.h"
 #include "shell/utf8.h"
 
 namespace keph::shell {
@@ -12,6 +13,11 @@ IpcParse parse_ipc_message(std::string_view text) {
   }
   if (!is_valid_utf8(text)) {
     out.error = "message is not valid UTF-8";
+    return out;
+  }
+  // Bounded before parsing, so no handler, log line or event copy ever recurses over page data.
+  if (!json_nesting_within(text, kMaxNestingDepth)) {
+    out.error = "message nested too deeply";
     return out;
   }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

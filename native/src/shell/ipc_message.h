@@ -11,6 +11,8 @@ namespace keph::shell {
 
 constexpr std::size_t kMaxMessageBytes = 8u << 20;
 constexpr std::size_t kMaxCommandNameBytes = 256;
+// The envelope is level 1 and its arguments level 2; no facility needs more than a few levels.
+constexpr std::size_t kMaxNestingDepth = 64;
 
 struct IpcRequest {
   nlohmann::json id;

@@ -73,6 +73,35 @@ TEST(IpcMessage, DeeplyNestedInputIsRefusedOrParsedWithoutCrashing) {
   EXPECT_FALSE(parse_ipc_message(deep).request);
 }
 
+std::string nested(std::size_t levels) {
+  return std::string(levels, '[') + std::string(levels, ']');
+}
+
+TEST(IpcMessage, NestingIsBoundedBeforeParsing) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool accepted;
+  };
+  const std::string envelope = R"({"id":1,"name":"event.emit","args":{"payload":)";
+  const Case cases[] = {
+      {"arguments up to the limit", envelope + nested(kMaxNestingDepth - 2) + "}}", true},
+      {"one level past the limit", envelope + nested(kMaxNestingDepth - 1) + "}}", false},
+      {"objects count like arrays", envelope + std::string(63, '{') + std::string(63, '}') + "}}", false},
+      {"brackets inside strings do not count", envelope + "\"" + std::string(5000, '[') + "\\\"{\"}}", true},
+      {"an escaped quote does not end the string", envelope + R"("\"[[[[")" + "}}", true},
+      {"400 kB nested 200,000 levels", envelope + nested(200000) + "}}", false},
+      {"unbalanced and deep", envelope + std::string(200000, '{'), false},
+  };
+  for (const auto& c : cases) {
+    const IpcParse parsed = parse_ipc_message(c.text);
+    EXPECT_EQ(parsed.request.has_value(), c.accepted) << c.what << ": " << parsed.error;
+    if (!c.accepted) {
+      EXPECT_EQ(parsed.error, "message nested too deeply") << c.what;
+    }
+  }
+}
+
 TEST(IpcMessage, AnswersKeepTheIdAndSurviveBadText) {
   const auto ok = nlohmann::json::parse(encode_ipc_ok(5, {{"a", 1}}));
   EXPECT_EQ(ok, (nlohmann::json{{"id", 5}, {"ok", true}, {"result", {{"a", 1}}}}));

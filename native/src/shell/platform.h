@@ -32,6 +32,8 @@ class WindowHost {
                           CommandReply::Sink sink) = 0;
   virtual NavigationVerdict on_navigation(const NavigationRequest& request) = 0;
   virtual void open_externally(std::string_view window, std::string_view uri) = 0;
+  // A new document was committed in that window: the page that was there is gone.
+  virtual void on_page_replaced(std::string_view window) = 0;
 };
 
 class PlatformBackend {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <system_error>
 
 namespace keph::shell {
@@ -62,6 +63,28 @@ bool is_below(const std::filesystem::path& path, const std::filesystem::path& ba
   const auto rel = path.lexically_relative(base);
   if (rel.empty() || rel == ".") return false;
   return *rel.begin() != "..";
+}
+
+bool hidden_below(const std::filesystem::path& path, const std::filesystem::path& base) {
+  for (const auto& part : path.lexically_relative(base)) {
+    if (part.string().starts_with('.')) return true;
+  }
+  return false;
+}
+
+std::filesystem::path resolve(const std::filesystem::path& path);
+
+// No root of a path scope may open the home folder or the whole disk.
+bool usable_base(const std::filesystem::path& base) {
+  if (base == base.root_path()) return false;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return true;
+  auto lexical = std::filesystem::path(home).lexically_normal();
+  if (!lexical.has_filename() && lexical != lexical.root_path()) lexical = lexical.parent_path();  // "/home/u/"
+  for (const auto& h : {lexical, resolve(home)}) {
+    if (!h.empty() && (h == base || is_below(h, base))) return false;
+  }
+  return true;
 }
 
 std::filesystem::path resolve(const std::filesystem::path& path) {
@@ -167,7 +190,7 @@ bool CommandScope::allows_path(const std::filesystem::path& path,
     if (var == variables.end() || var->second.empty()) continue;
     const std::string tail = slash == std::string::npos ? "" : pattern.substr(slash);
     const auto base = resolve(var->second);
-    if (base.empty()) continue;
+    if (base.empty() || !usable_base(base) || hidden_below(target, base)) continue;
     // "/**/*" and "/**": anything below the folder; "/*": its own files only.
     if (tail == "/**/*" || tail == "/**") {
       if (is_below(target, base)) return true;

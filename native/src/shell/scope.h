@@ -31,7 +31,9 @@ struct CommandScope {
 
   bool allows_url(std::string_view url) const;
   // The path is resolved ("..", symbolic links) before it is compared, so a link or a
-  // dot-dot that leads out of an allowed folder is refused.
+  // dot-dot that leads out of an allowed folder is refused. A folder that is, or holds, the
+  // home folder ($HOME) or "/" allows nothing (a disabled XDG folder is the home folder), and
+  // hidden names (".name") below an allowed folder are refused.
   bool allows_path(const std::filesystem::path& path, const PathVariables& variables) const;
 };
 

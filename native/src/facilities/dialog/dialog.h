@@ -42,7 +42,8 @@ class DialogBackend {
   virtual ~DialogBackend() = default;
   // Both block the calling thread until the user answers; never called on the main thread.
   virtual std::optional<std::filesystem::path> save_file(const SaveDialogRequest& request) = 0;
-  // Yes/No without an owner window; true for Yes, false for No or a closed dialog.
+  // Yes/No without an owner window and without a grab (the program's windows keep working);
+  // true for Yes, false for No or a closed dialog.
   virtual bool ask_yes_no(const MessageDialogRequest& request) = 0;
 };
 

@@ -138,8 +138,10 @@ std::optional<std::filesystem::path> GtkDialogBackend::save_file(const SaveDialo
 
 bool GtkDialogBackend::ask_yes_no(const MessageDialogRequest& request) {
   return show_and_wait<bool>([request](std::shared_ptr<PendingDialog<bool>> pending) {
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, message_type(request.kind), GTK_BUTTONS_YES_NO,
-                                               "%s", request.message.c_str());
+    // Not modal: a modal window without a parent grabs every window of the program, and the
+    // main window must keep taking clicks and keys while the question waits for its answer.
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags(0), message_type(request.kind),
+                                               GTK_BUTTONS_YES_NO, "%s", request.message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), request.title.c_str());
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
     on_response<bool>(dialog, std::move(pending), [](GtkWidget*, int response) { return response == GTK_RESPONSE_YES; });

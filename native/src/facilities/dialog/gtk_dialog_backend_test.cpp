@@ -62,8 +62,16 @@ class GtkDialogTest : public ::testing::Test {
 
 TEST_F(GtkDialogTest, YesNoFromAWorkerThread) {
   const MessageDialogRequest request{"Startup recovery update", "Install it now?", MessageKind::Info};
-  EXPECT_TRUE(run_on_worker<bool>([&] { return backend_.ask_yes_no(request); },
-                                  [](GtkDialog* d) { gtk_dialog_response(d, GTK_RESPONSE_YES); }));
+  bool modal = true;
+  GtkWidget* grab = nullptr;
+  EXPECT_TRUE(run_on_worker<bool>([&] { return backend_.ask_yes_no(request); }, [&](GtkDialog* d) {
+    modal = gtk_window_get_modal(GTK_WINDOW(d));
+    grab = gtk_grab_get_current();
+    gtk_dialog_response(d, GTK_RESPONSE_YES);
+  }));
+  // The program's other windows keep taking input while the question is up.
+  EXPECT_FALSE(modal);
+  EXPECT_EQ(grab, nullptr);
   EXPECT_FALSE(run_on_worker<bool>([&] { return backend_.ask_yes_no(request); },
                                    [](GtkDialog* d) { gtk_dialog_response(d, GTK_RESPONSE_NO); }));
   EXPECT_FALSE(run_on_worker<bool>([&] { return backend_.ask_yes_no(request); },

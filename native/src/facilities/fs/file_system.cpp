@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -45,7 +46,7 @@ Result<void> FileSystem::write_file(const fs::path& path, const Bytes& data, Wri
   return {};
 }
 
-Result<ResourceId> FileSystem::open(const fs::path& path, OpenOptions o) {
+Result<ResourceId> FileSystem::open(const fs::path& path, OpenOptions o, const std::string& owner) {
   const bool writing = o.write || o.append;
   int flags = writing ? (o.read ? O_RDWR : O_WRONLY) : O_RDONLY;
   if (o.append) flags |= O_APPEND;
@@ -57,29 +58,49 @@ Result<ResourceId> FileSystem::open(const fs::path& path, OpenOptions o) {
     if (!writing) return make_error("create needs write access");
     flags |= O_CREAT | (o.create_new ? O_EXCL : 0);
   }
+  // Checked before the open (which may create or truncate) and again when the file joins.
+  const auto full = [&] {
+    const auto held = std::count_if(files_.begin(), files_.end(), [&](const auto& f) { return f.second.owner == owner; });
+    return static_cast<std::size_t>(held) >= kMaxOpenFilesPerPage;
+  };
+  const auto too_many = [] {
+    return make_error("too many open files: close one first (at most " + std::to_string(kMaxOpenFilesPerPage) + ")");
+  };
+  {
+    std::lock_guard lock(mu_);
+    if (full()) return too_many();
+  }
   auto fd = open_scoped(path, flags);
   if (!fd) return fd.error();
   std::lock_guard lock(mu_);
+  if (full()) return too_many();
   const ResourceId rid = next_id_++;
-  files_[rid] = std::make_shared<UniqueFd>(std::move(fd).value());
+  files_[rid] = OpenFile{std::make_shared<UniqueFd>(std::move(fd).value()), owner};
   return rid;
 }
 
-Result<std::size_t> FileSystem::write(ResourceId rid, const Bytes& data) {
+Result<std::size_t> FileSystem::write(ResourceId rid, const Bytes& data, const std::string& owner) {
   std::shared_ptr<UniqueFd> fd;
   {
     std::lock_guard lock(mu_);
     auto it = files_.find(rid);
-    if (it == files_.end()) return make_error("unknown file handle " + std::to_string(rid));
-    fd = it->second;
+    if (it == files_.end() || it->second.owner != owner) return make_error("unknown file handle " + std::to_string(rid));
+    fd = it->second.fd;
   }
   return write_all(fd->get(), data);
 }
 
-Result<void> FileSystem::close(ResourceId rid) {
+Result<void> FileSystem::close(ResourceId rid, const std::string& owner) {
   std::lock_guard lock(mu_);
-  if (files_.erase(rid) == 0) return make_error("unknown file handle " + std::to_string(rid));
+  auto it = files_.find(rid);
+  if (it == files_.end() || it->second.owner != owner) return make_error("unknown file handle " + std::to_string(rid));
+  files_.erase(it);
   return {};
+}
+
+void FileSystem::release(const std::string& owner) {
+  std::lock_guard lock(mu_);
+  std::erase_if(files_, [&](const auto& f) { return f.second.owner == owner; });
 }
 
 }  // namespace keph::file_system

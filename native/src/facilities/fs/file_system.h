@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "fs/path_scope.h"
@@ -30,22 +31,32 @@ struct WriteFileOptions {
   bool create = true;
 };
 
+// Open files belong to the page that opened them (`owner`, its window): only that page may
+// write to or close them, it may hold a bounded number at once, and they all go when it reloads.
+constexpr std::size_t kMaxOpenFilesPerPage = 32;
+
 class FileSystem {
  public:
   explicit FileSystem(std::shared_ptr<PathScope> scope);
 
   Result<void> write_file(const std::filesystem::path& path, const Bytes& data, WriteFileOptions options = {});
-  Result<ResourceId> open(const std::filesystem::path& path, OpenOptions options);
-  Result<std::size_t> write(ResourceId rid, const Bytes& data);
-  Result<void> close(ResourceId rid);
+  Result<ResourceId> open(const std::filesystem::path& path, OpenOptions options, const std::string& owner);
+  Result<std::size_t> write(ResourceId rid, const Bytes& data, const std::string& owner);
+  Result<void> close(ResourceId rid, const std::string& owner);
+  // Closes every file that owner holds (its page was replaced).
+  void release(const std::string& owner);
 
   PathScope& scope() { return *scope_; }
 
  private:
+  struct OpenFile {
+    std::shared_ptr<UniqueFd> fd;
+    std::string owner;
+  };
   Result<UniqueFd> open_scoped(const std::filesystem::path& path, int flags);
   std::shared_ptr<PathScope> scope_;
   std::mutex mu_;
-  std::unordered_map<ResourceId, std::shared_ptr<UniqueFd>> files_;
+  std::unordered_map<ResourceId, OpenFile> files_;
   ResourceId next_id_ = 1;
 };
 

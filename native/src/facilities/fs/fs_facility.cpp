@@ -1,15 +1,10 @@
 #include "fs/fs_facility.h"
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <thread>
-
 #include "fs/file_system.h"
 #include "shell/app_context.h"
 #include "shell/command_args.h"
 #include "support/command_values.h"
+#include "support/serial_worker.h"
 
 namespace keph::facilities {
 namespace {
@@ -33,46 +28,6 @@ std::vector<std::filesystem::path> scope_folders(const shell::CommandScope* scop
 
 // File work runs on one thread of its own, in the order the page asked for it (two writes to
 // one open file must land in the order they were sent), while the main thread serves the window.
-class SerialWorker {
- public:
-  SerialWorker() : thread_([this] { loop(); }) {}
-  ~SerialWorker() {
-    {
-      std::lock_guard lock(mu_);
-      stopping_ = true;
-    }
-    ready_.notify_all();
-    thread_.join();
-  }
-  void post(std::function<void()> job) {
-    {
-      std::lock_guard lock(mu_);
-      jobs_.push_back(std::move(job));
-    }
-    ready_.notify_one();
-  }
-
- private:
-  void loop() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock lock(mu_);
-        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job();
-    }
-  }
-  std::mutex mu_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
-  std::thread thread_;
-};
-
 class FsFacilityImpl final : public FsFacility {
  public:
   std::string_view name() const override { return "fs"; }
@@ -96,18 +51,29 @@ class FsFacilityImpl final : public FsFacility {
     if (!worker_) return reply.reject("the file-system facility is not running");
     const std::string command(call.command);
     nlohmann::json args = call.args;
-    worker_->post([files = files_, command, args = std::move(args), reply] { run(*files, command, args, reply); });
+    worker_->post([files = files_, command, args = std::move(args), owner = std::string(call.window), reply] {
+      run(*files, command, args, owner, reply);
+    });
+  }
+
+  // Queued behind whatever the old page asked for, so a file it opened last goes too.
+  void page_replaced(std::string_view window) override {
+    if (worker_) worker_->post([files = files_, owner = std::string(window)] { files->release(owner); });
   }
 
  private:
   static void run(file_system::FileSystem& files, const std::string& command, const nlohmann::json& args,
-                  const shell::CommandReply& reply) {
-    if (command == "write") {
+                  const std::string& owner, const shell::CommandReply& reply) {
+    if (command == "write" || command == "close") {
       const auto rid = handle_arg(args, "rid");
       if (!rid) return reply.reject(shell::arg_error(command, "rid", "a resource id"));
+      if (command == "close") {
+        auto closed = files.close(*rid, owner);
+        return closed ? reply.resolve(nullptr) : reply.reject(closed.error().message);
+      }
       const auto data = bytes_arg(args, "data");
       if (!data) return reply.reject(shell::arg_error(command, "data", "Base64 text"));
-      auto written = files.write(*rid, *data);
+      auto written = files.write(*rid, *data, owner);
       return written ? reply.resolve(written.value()) : reply.reject(written.error().message);
     }
     const auto path = shell::string_arg(args, "path");
@@ -124,7 +90,7 @@ class FsFacilityImpl final : public FsFacility {
       file_system::OpenOptions o{bool_option(options, "read"),     bool_option(options, "write"),
                                  bool_option(options, "append"),   bool_option(options, "truncate"),
                                  bool_option(options, "create"),   bool_option(options, "createNew")};
-      auto rid = files.open(*path, o);
+      auto rid = files.open(*path, o, owner);
       return rid ? reply.resolve(rid.value()) : reply.reject(rid.error().message);
     }
     reply.reject("unknown command fs." + command);

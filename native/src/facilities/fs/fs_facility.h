@@ -1,5 +1,6 @@
 #pragma once
-// The file-system facility as the shell registers it: "fs.open", "fs.write", "fs.write_file".
+// The file-system facility as the shell registers it: "fs.open", "fs.write", "fs.close",
+// "fs.write_file". Open files belong to the page that opened them and go when it is replaced.
 // The dialog facility adds the files the user chooses to its scope.
 #include <filesystem>
 #include <memory>

@@ -31,11 +31,35 @@ bool is_below(const fs::path& resolved, const fs::path& root) {
   return p.size() > r.size() + 1 && p.compare(0, r.size(), r) == 0 && (r == "/" || p[r.size()] == '/');
 }
 
+bool is_at_or_below(const fs::path& path, const fs::path& root) { return path == root || is_below(path, root); }
+
+// Any part below the root that names a hidden file or folder.
+bool hidden_below(const fs::path& resolved, const fs::path& root) {
+  for (const auto& part : resolved.lexically_relative(root)) {
+    const std::string name = part.string();
+    if (!name.empty() && name[0] == '.') return true;
+  }
+  return false;
+}
+
 Error refused(const fs::path& path) { return make_error("path not allowed on the configured scope: " + path.string()); }
 
 }  // namespace
 
-PathScope::PathScope(std::vector<fs::path> roots) : roots_(std::move(roots)) {}
+PathScope::PathScope(std::vector<fs::path> roots, fs::path home) : roots_(std::move(roots)) {
+  if (home.empty()) home = g_get_home_dir();
+  home_ = home.lexically_normal();
+  if (!home_.has_filename() && home_ != home_.root_path()) home_ = home_.parent_path();  // "/home/u/"
+  if (const auto real = real_path(home_)) real_home_ = *real;
+}
+
+bool PathScope::usable_root(const fs::path& real_root) const {
+  if (real_root.empty() || real_root == real_root.root_path()) return false;
+  for (const auto& home : {home_, real_home_}) {
+    if (!home.empty() && home.is_absolute() && is_at_or_below(home, real_root)) return false;
+  }
+  return true;
+}
 
 std::vector<fs::path> PathScope::user_folders() {
   std::vector<fs::path> roots;
@@ -56,10 +80,11 @@ bool PathScope::allows(const fs::path& resolved) const {
     std::lock_guard lock(mu_);
     if (files_.count(resolved)) return true;
   }
-  // Roots are resolved on every check: a folder may appear, or be a link, after start-up.
+  // Roots are resolved on every check: a folder may appear, or become a link, after start-up.
   return std::any_of(roots_.begin(), roots_.end(), [&](const fs::path& root) {
     const auto real_root = real_path(root);
-    return real_root && is_below(resolved, *real_root);
+    return real_root && usable_root(*real_root) && is_below(resolved, *real_root) &&
+           !hidden_below(resolved, *real_root);
   });
 }
 

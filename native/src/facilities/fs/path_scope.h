@@ -3,6 +3,11 @@
 // folders, and the files the user chose in the save dialog during this run. Paths are judged
 // after the kernel has resolved ".." and symbolic links, and the file is then opened relative to
 // the folder that was judged, so a link swapped in afterwards cannot redirect the write.
+//
+// A root that is, or holds, the home folder or "/" is no root at all: xdg-user-dirs disables a
+// folder by pointing it at the home folder, and a page must never reach ~/.bashrc or
+// ~/.config/autostart through it. Inside every root, hidden files and folders (a name that
+// begins with ".") are refused too: they hold configuration, not the user's documents.
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -23,7 +28,8 @@ struct ScopedTarget {
 
 class PathScope {
  public:
-  explicit PathScope(std::vector<std::filesystem::path> roots);
+  // `home`: the user's home folder; by default the one GLib reports.
+  explicit PathScope(std::vector<std::filesystem::path> roots, std::filesystem::path home = {});
   // The XDG user folders of this user (Downloads, Documents, Desktop) that are configured.
   static std::vector<std::filesystem::path> user_folders();
 
@@ -33,7 +39,10 @@ class PathScope {
 
  private:
   bool allows(const std::filesystem::path& resolved) const;
+  bool usable_root(const std::filesystem::path& real_root) const;
   std::vector<std::filesystem::path> roots_;
+  std::filesystem::path home_;       // as given, made absolute and normal
+  std::filesystem::path real_home_;  // resolved, when it exists
   mutable std::mutex mu_;
   std::set<std::filesystem::path> files_;
 };

@@ -13,15 +13,6 @@ namespace {
 struct ErrorDeleter {
   void operator()(GError* e) const { g_error_free(e); }
 };
-struct ObjectDeleter {
-  void operator()(gpointer p) const { g_object_unref(p); }
-};
-struct VariantDeleter {
-  void operator()(GVariant* v) const { g_variant_unref(v); }
-};
-struct TextDeleter {
-  void operator()(gchar* p) const { g_free(p); }
-};
 
 std::string scheme_of(std::string_view url) {
   const auto colon = url.find(':');
@@ -64,36 +55,6 @@ Result<void> open_url(const std::string& url) {
   if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw)) {
     std::unique_ptr<GError, ErrorDeleter> error(raw);
     return make_error("cannot open " + url + ": " + (error ? error->message : "no handler"));
-  }
-  return {};
-}
-
-Result<void> reveal_item_in_dir(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!path.is_absolute() || !std::filesystem::exists(path, ec)) {
-    return make_error("no such file or folder: " + path.string());
-  }
-  std::unique_ptr<gchar, TextDeleter> uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
-  if (!uri) return make_error("cannot name " + path.string() + " as a URI");
-  // The file manager's own interface selects the item; without it, the folder is opened.
-  GError* raw = nullptr;
-  std::unique_ptr<GDBusConnection, ObjectDeleter> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-  std::unique_ptr<GError, ErrorDeleter> bus_error(raw);
-  if (bus) {
-    const gchar* uris[] = {uri.get(), nullptr};
-    raw = nullptr;
-    std::unique_ptr<GVariant, VariantDeleter> reply(g_dbus_connection_call_sync(
-        bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-        "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw));
-    std::unique_ptr<GError, ErrorDeleter> call_error(raw);
-    if (reply) return {};
-  }
-  const auto folder = std::filesystem::is_directory(path, ec) ? path : path.parent_path();
-  std::unique_ptr<gchar, TextDeleter> folder_uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
-  raw = nullptr;
-  if (!folder_uri || !g_app_info_launch_default_for_uri(folder_uri.get(), nullptr, &raw)) {
-    std::unique_ptr<GError, ErrorDeleter> error(raw);
-    return make_error("cannot show " + path.string() + ": " + (error ? error->message : "no file manager"));
   }
   return {};
 }

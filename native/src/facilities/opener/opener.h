@@ -1,7 +1,6 @@
 #pragma once
-// The opener facility: hands URLs to the system's default handler and shows files in the file
-// manager. Only "mailto:", "tel:", "http:" and "https:" URLs are ever opened.
-#include <filesystem>
+// The opener facility: hands URLs to the system's default handler. Only "mailto:", "tel:",
+// "http:" and "https:" URLs are ever opened.
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,6 @@ namespace keph::opener {
 
 bool url_in_open_scope(std::string_view url);
 Result<void> open_url(const std::string& url);
-Result<void> reveal_item_in_dir(const std::filesystem::path& path);
 
 // Injected into the page at document start, after the command bridge: opens "_blank" links and
 // Ctrl- or Shift-clicked links with the system handler (see the script for the exact rule).

@@ -1,7 +1,5 @@
 #include "opener/opener_facility.h"
 
-#include <thread>
-
 #include "opener/opener.h"
 #include "shell/command_args.h"
 
@@ -22,16 +20,6 @@ class OpenerFacility final : public shell::Facility {
       }
       auto opened = opener::open_url(*url);
       return opened ? reply.resolve(nullptr) : reply.reject(opened.error().message);
-    }
-    if (call.command == "reveal_item_in_dir") {
-      const auto path = shell::string_arg(call.args, "path");
-      if (!path) return reply.reject(shell::arg_error(call.command, "path"));
-      // The file manager is asked over D-Bus, which may take a moment.
-      std::thread([path = *path, reply] {
-        auto shown = opener::reveal_item_in_dir(path);
-        shown ? reply.resolve(nullptr) : reply.reject(shown.error().message);
-      }).detach();
-      return;
     }
     reply.reject("unknown command opener." + std::string(call.command));
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The opener facility as the shell registers it: "opener.open_url", "opener.reveal_item_in_dir";
+// The opener facility as the shell registers it: "opener.open_url" (revealing files in the file
+// manager is not offered: the UI never asks, and a page could probe whether a path exists);
 // its click-takeover script goes into every page.
 #include <memory>
 #include <string>

@@ -74,10 +74,5 @@ TEST(Opener, OpensAllowedUrlsWithTheDefaultHandlerOnly) {
   EXPECT_EQ(opened.find("file:"), std::string::npos) << opened;
 }
 
-TEST(Opener, RevealNeedsAnExistingAbsolutePath) {
-  EXPECT_FALSE(reveal_item_in_dir("relative/file"));
-  EXPECT_FALSE(reveal_item_in_dir("/no/such/file/anywhere"));
-}
-
 }  // namespace
 }  // namespace keph::opener

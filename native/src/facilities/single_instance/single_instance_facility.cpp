@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "shell/app_context.h"
+#include "shell/ipc_message.h"
+#include "shell/json_depth.h"
 
 namespace keph::facilities {
 namespace {
@@ -159,7 +161,7 @@ class SingleInstanceFacility final : public shell::Facility {
       }
       set_timeout(client.get(), 2);
       const auto line = read_line(client.get(), kMaxHandOverBytes);
-      if (!line) continue;
+      if (!line || !shell::json_nesting_within(*line, shell::kMaxNestingDepth)) continue;
       const auto message = nlohmann::json::parse(*line, nullptr, false);
       if (!message.is_object() || !message.contains("argv") || !message["argv"].is_array())
         continue;

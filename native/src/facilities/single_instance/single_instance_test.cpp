@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -105,10 +106,11 @@ TEST_F(SingleInstance, HandOversFromAnotherUserAreIgnored) {
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, path.c_str());
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(4);
+    // The primary may close before the line is sent: that is a refusal, not a signal death.
     const char line[] = "{\"cwd\":\"/\",\"argv\":[\"x\",\"vorn://auth/callback\"]}\n";
-    if (::write(fd, line, sizeof line - 1) < 0) ::_exit(5);
+    if (::send(fd, line, sizeof line - 1, MSG_NOSIGNAL) < 0 && errno != EPIPE && errno != ECONNRESET) ::_exit(5);
     char answer[4] = {};
-    const ssize_t n = ::read(fd, answer, sizeof answer);
+    const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
     ::_exit(n > 0 ? 1 : 0);  // 0: closed without an answer
   }
   int status = 0;

@@ -6,6 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <future>
+
+#include "support/serial_worker.h"
 
 namespace keph::token_store {
 namespace {
@@ -36,6 +40,7 @@ struct ErrorHolder {
   ~ErrorHolder() {
     if (error) g_error_free(error);
   }
+  Error take() const { return make_error(std::string("keyring: ") + (error ? error->message : "failed")); }
 };
 
 void wipe(std::string& s) {
@@ -43,12 +48,82 @@ void wipe(std::string& s) {
   s.clear();
 }
 
+class SecretServiceKeyring final : public Keyring {
+ public:
+  explicit SecretServiceKeyring(std::string service) : service_(std::move(service)) {}
+
+  Result<std::optional<std::string>> lookup(const std::string& scope) override {
+    ErrorHolder e;
+    gchar* secret = secret_password_lookup_sync(credential_schema(), nullptr, &e.error, "service", service_.c_str(),
+                                                "account", scope.c_str(), nullptr);
+    if (e.error) return e.take();
+    if (!secret) return std::optional<std::string>();
+    std::string token(secret);
+    secret_password_free(secret);  // wipes the copy libsecret made
+    return std::optional<std::string>(std::move(token));
+  }
+
+  Result<void> store(const std::string& scope, const std::string& token) override {
+    ErrorHolder e;
+    const std::string label = "Keph Agent Ridor session (" + scope + ")";
+    if (secret_password_store_sync(credential_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), token.c_str(),
+                                   nullptr, &e.error, "service", service_.c_str(), "account", scope.c_str(),
+                                   nullptr)) {
+      return {};
+    }
+    return e.take();
+  }
+
+  Result<void> clear(const std::string& scope) override {
+    ErrorHolder e;
+    secret_password_clear_sync(credential_schema(), nullptr, &e.error, "service", service_.c_str(), "account",
+                               scope.c_str(), nullptr);
+    if (e.error) return e.take();
+    return {};
+  }
+
+ private:
+  std::string service_;
+};
+
 }  // namespace
 
-TokenStore::TokenStore(std::string service) : service_(std::move(service)), keyring_(session_bus_present()) {
+std::shared_ptr<Keyring> make_secret_service_keyring(const std::string& service) {
+  if (!session_bus_present()) return nullptr;
+  return std::make_shared<SecretServiceKeyring>(service);
+}
+
+// The keyring's own thread: a keyring that never answers holds only this thread, never the
+// callers (they stop waiting at the time-out) nor the program's exit (the thread is detached).
+class TokenStore::KeyringThread {
+ public:
+  static constexpr std::size_t kMaxQueued = 64;
+
+  bool post(std::function<void()> job) { return worker_.post(std::move(job)); }
+
+  // The job's answer, or nothing when it was not given within the time-out.
+  template <class T>
+  std::optional<T> call(std::function<T()> job, std::chrono::milliseconds timeout) {
+    auto promise = std::make_shared<std::promise<T>>();
+    auto answer = promise->get_future();
+    if (!post([promise, job = std::move(job)] { promise->set_value(job()); })) return std::nullopt;
+    if (answer.wait_for(timeout) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+  }
+
+ private:
+  SerialWorker worker_{SerialWorker::Ending::Detach, kMaxQueued};
+};
+
+TokenStore::TokenStore(const std::string& service) : TokenStore(make_secret_service_keyring(service), kKeyringTimeout) {}
+
+TokenStore::TokenStore(std::shared_ptr<Keyring> keyring, std::chrono::milliseconds timeout)
+    : keyring_object_(std::move(keyring)), timeout_(timeout), keyring_(keyring_object_ != nullptr) {
   if (!keyring_) {
     std::fputs("token store: no Secret Service session; session tokens are kept for this run only\n", stderr);
+    return;
   }
+  thread_ = std::make_shared<KeyringThread>();
 }
 
 TokenStore::~TokenStore() {
@@ -60,45 +135,49 @@ bool TokenStore::using_keyring() const {
   return keyring_;
 }
 
-void TokenStore::fall_back_to_memory_locked() {
+void TokenStore::fall_back_to_memory_locked(const char* why) {
   if (!keyring_) return;
   keyring_ = false;
-  std::fputs("token store: the keyring cannot be reached; session tokens are kept for this run only\n", stderr);
+  std::fprintf(stderr, "token store: the keyring %s; session tokens are kept for this run only\n", why);
+}
+
+void TokenStore::forget_in_keyring_locked(const std::string& scope) {
+  if (!thread_) return;
+  thread_->post([keyring = keyring_object_, scope] { (void)keyring->clear(scope); });
 }
 
 std::optional<std::string> TokenStore::get(const std::string& scope) {
   std::lock_guard lock(mu_);
   if (auto it = memory_.find(scope); it != memory_.end()) return it->second;
   if (!keyring_) return std::nullopt;
-  ErrorHolder e;
-  gchar* secret = secret_password_lookup_sync(credential_schema(), nullptr, &e.error, "service", service_.c_str(),
-                                              "account", scope.c_str(), nullptr);
-  if (e.error) {
-    fall_back_to_memory_locked();
+  auto found = thread_->call<Result<std::optional<std::string>>>(
+      [keyring = keyring_object_, scope] { return keyring->lookup(scope); }, timeout_);
+  if (!found) {
+    fall_back_to_memory_locked("did not answer in time");
     return std::nullopt;
   }
-  if (!secret) return std::nullopt;
-  std::string token(secret);
-  secret_password_free(secret);  // wipes the copy libsecret made
-  return token;
+  if (!found->ok()) {
+    fall_back_to_memory_locked("cannot be reached");
+    return std::nullopt;
+  }
+  return std::move(*found).value();
 }
 
 Result<void> TokenStore::set(const std::string& scope, const std::string& token) {
   std::lock_guard lock(mu_);
   if (keyring_) {
-    ErrorHolder e;
-    const std::string label = "Keph Agent Ridor session (" + scope + ")";
-    if (secret_password_store_sync(credential_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), token.c_str(),
-                                   nullptr, &e.error, "service", service_.c_str(), "account", scope.c_str(),
-                                   nullptr)) {
+    auto stored = thread_->call<Result<void>>(
+        [keyring = keyring_object_, scope, token] { return keyring->store(scope, token); }, timeout_);
+    if (stored && stored->ok()) {
       if (auto it = memory_.find(scope); it != memory_.end()) {
         wipe(it->second);
         memory_.erase(it);
       }
       return {};
     }
-    fall_back_to_memory_locked();
+    fall_back_to_memory_locked(stored ? "cannot be reached" : "did not answer in time");
   }
+  forget_in_keyring_locked(scope);
   auto& slot = memory_[scope];
   wipe(slot);
   slot = token;
@@ -111,11 +190,15 @@ Result<void> TokenStore::remove(const std::string& scope) {
     wipe(it->second);
     memory_.erase(it);
   }
-  if (keyring_) {
-    ErrorHolder e;
-    secret_password_clear_sync(credential_schema(), nullptr, &e.error, "service", service_.c_str(), "account",
-                               scope.c_str(), nullptr);
-    if (e.error) fall_back_to_memory_locked();
+  if (!keyring_) {
+    forget_in_keyring_locked(scope);
+    return {};
+  }
+  auto cleared = thread_->call<Result<void>>([keyring = keyring_object_, scope] { return keyring->clear(scope); },
+                                             timeout_);
+  if (!cleared || !cleared->ok()) {
+    fall_back_to_memory_locked(cleared ? "cannot be reached" : "did not answer in time");
+    forget_in_keyring_locked(scope);
   }
   return {};
 }

@@ -2,7 +2,7 @@
 
 #include "shell/app_context.h"
 #include "shell/command_args.h"
-#include "shell/task_runtime.h"
+#include "support/serial_worker.h"
 #include "token_store/token_store.h"
 
 namespace keph::facilities {
@@ -16,9 +16,11 @@ class TokenStoreFacility final : public shell::Facility {
   }
 
   void initialise(shell::AppHandle app) override {
-    app_ = std::make_unique<shell::AppHandle>(app);
     store_ = std::make_shared<token_store::TokenStore>(app.context().identifier);
+    worker_ = std::make_unique<SerialWorker>();
   }
+
+  void shutdown() override { worker_.reset(); }
 
   void invoke(const shell::Invocation& call, shell::CommandReply reply) override {
     const std::string command(call.command);
@@ -31,8 +33,11 @@ class TokenStoreFacility final : public shell::Facility {
     } else if (command != "token_store_get" && command != "token_store_delete") {
       return reply.reject("unknown command " + command);
     }
-    // The keyring is reached over D-Bus: off the main thread.
-    app_->runtime().spawn([store = store_, command, scope = *scope, token = std::move(token), reply] {
+    if (!worker_) return reply.reject("the token store is not running");
+    // The keyring is reached over D-Bus and may wait for its unlock prompt: on a thread of the
+    // store's own, in the order the page asked, never on the main thread or the shared workers
+    // that desktop recovery needs.
+    worker_->post([store = store_, command, scope = *scope, token = std::move(token), reply] {
       if (command == "token_store_get") {
         auto found = store->get(scope);
         return found ? reply.resolve(*found) : reply.resolve(nullptr);
@@ -43,8 +48,8 @@ class TokenStoreFacility final : public shell::Facility {
   }
 
  private:
-  std::unique_ptr<shell::AppHandle> app_;
   std::shared_ptr<token_store::TokenStore> store_;
+  std::unique_ptr<SerialWorker> worker_;
 };
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/temp_dir.h"
@@ -69,6 +73,84 @@ TEST(TokenStore, WithoutAKeyringTokensLiveInMemoryForTheRun) {
   TokenStore next_run(kService);
   EXPECT_FALSE(next_run.get("scope-b"));
   EXPECT_FALSE(any_file_contains(home.path(), kToken));
+}
+
+// A keyring that holds every call until the test lets it go, as a locked keyring does while its
+// unlock prompt waits for a person.
+class HeldKeyring final : public Keyring {
+ public:
+  Result<std::optional<std::string>> lookup(const std::string& scope) override {
+    wait("lookup " + scope);
+    return std::optional<std::string>("stale-token");
+  }
+  Result<void> store(const std::string& scope, const std::string&) override {
+    wait("store " + scope);
+    return {};
+  }
+  Result<void> clear(const std::string& scope) override {
+    wait("clear " + scope);
+    return {};
+  }
+  void release() {
+    {
+      std::lock_guard lock(mu_);
+      released_ = true;
+    }
+    cv_.notify_all();
+  }
+  // The calls that reached the keyring, in order, once `count` of them have.
+  std::vector<std::string> calls(std::size_t count) {
+    std::unique_lock lock(mu_);
+    cv_.wait_for(lock, std::chrono::seconds(20), [&] { return calls_.size() >= count; });
+    return calls_;
+  }
+
+ private:
+  void wait(std::string call) {
+    std::unique_lock lock(mu_);
+    calls_.push_back(std::move(call));
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return released_; });
+  }
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool released_ = false;
+  std::vector<std::string> calls_;
+};
+
+class FailingKeyring final : public Keyring {
+ public:
+  Result<std::optional<std::string>> lookup(const std::string&) override { return make_error("locked"); }
+  Result<void> store(const std::string&, const std::string&) override { return make_error("locked"); }
+  Result<void> clear(const std::string&) override { return make_error("locked"); }
+};
+
+TEST(TokenStore, AKeyringThatDoesNotAnswerInTimeLeavesTokensInMemoryForTheRun) {
+  auto keyring = std::make_shared<HeldKeyring>();
+  {
+    TokenStore store(keyring, std::chrono::milliseconds(200));
+    EXPECT_TRUE(store.using_keyring());
+    EXPECT_FALSE(store.get("scope-a"));  // the lookup is still waiting for its prompt
+    EXPECT_FALSE(store.using_keyring());
+    ASSERT_TRUE(store.set("scope-a", kToken));
+    EXPECT_EQ(store.get("scope-a"), kToken);
+    ASSERT_TRUE(store.remove("scope-a"));
+    EXPECT_FALSE(store.get("scope-a"));
+    // Nothing after the time-out waited on the keyring: only the one lookup reached it so far.
+    EXPECT_EQ(keyring->calls(1), std::vector<std::string>{"lookup scope-a"});
+  }
+  // When the keyring answers at last, the copies it may hold of what the page wrote are removed.
+  keyring->release();
+  EXPECT_EQ(keyring->calls(3), (std::vector<std::string>{"lookup scope-a", "clear scope-a", "clear scope-a"}));
+}
+
+TEST(TokenStore, AKeyringThatRefusesLeavesTokensInMemoryForTheRun) {
+  TokenStore store(std::make_shared<FailingKeyring>(), std::chrono::milliseconds(5000));
+  ASSERT_TRUE(store.set("scope-a", kToken));
+  EXPECT_FALSE(store.using_keyring());
+  EXPECT_EQ(store.get("scope-a"), kToken);
+  ASSERT_TRUE(store.remove("scope-a"));
+  EXPECT_FALSE(store.get("scope-a"));
 }
 
 // The keyring half runs in a private session bus with an unlocked gnome-keyring of its own.

@@ -84,18 +84,34 @@ mode_t entry_mode(zip_t* archive, zip_uint64_t index) {
   return 0644;
 }
 
-// The real folder that will hold `destination` must still be inside the installation folder
-// (an existing symbolic link on the way could lead elsewhere).
-Result<void> create_parent_inside(const fs::path& real_folder, const fs::path& destination) {
+// Where `path` really lies once the links already on its way are followed; an error when that is
+// outside the installation folder (a link inside the folder may lead anywhere).
+Result<fs::path> real_place_inside(const fs::path& real_folder, const fs::path& path) {
   std::error_code ec;
-  fs::create_directories(destination.parent_path(), ec);
-  if (ec) return make_error("cannot create " + destination.parent_path().string() + ": " + ec.message());
-  const fs::path real_parent = fs::canonical(destination.parent_path(), ec);
-  if (ec) return make_error("cannot resolve " + destination.parent_path().string());
-  const auto rel = real_parent.lexically_relative(real_folder);
+  const fs::path real = fs::weakly_canonical(path, ec);
+  if (ec) return make_error("cannot resolve " + path.string() + ": " + ec.message());
+  const auto rel = real.lexically_relative(real_folder);
   if (rel.empty() || *rel.begin() == "..") {
-    return make_error("the archive entry " + destination.string() + " would leave the installation folder");
+    return make_error("the archive entry " + path.string() + " would leave the installation folder");
   }
+  return real;
+}
+
+// Folders are made where they really lie, after that place was judged, never through a link.
+Result<void> create_folder_inside(const fs::path& real_folder, const fs::path& folder) {
+  auto real = real_place_inside(real_folder, folder);
+  if (!real) return real.error();
+  std::error_code ec;
+  fs::create_directories(real.value(), ec);
+  if (ec) return make_error("cannot create " + folder.string() + ": " + ec.message());
+  // Judged again now that it exists, in case a link appeared on the way meanwhile.
+  if (auto again = real_place_inside(real_folder, folder); !again) return again.error();
+  return {};
+}
+
+// The real folder that will hold `destination` must still be inside the installation folder.
+Result<void> create_parent_inside(const fs::path& real_folder, const fs::path& destination) {
+  if (auto made = create_folder_inside(real_folder, destination.parent_path()); !made) return made;
   std::error_code lec;
   if (fs::is_symlink(destination, lec)) {
     return make_error("the archive would replace the symbolic link " + destination.string());
@@ -132,6 +148,11 @@ Result<void> install_zip(const fs::path& package, const fs::path& program) {
       return make_error("the archive entry \"" + name + "\" is a symbolic link");
     }
     const bool directory = name.back() == '/';
+    // Files and folders alike: judged where they would really land before anything is written.
+    if (auto place = real_place_inside(folder, directory ? destination.value() : destination.value().parent_path());
+        !place) {
+      return place.error();
+    }
     if (!directory && destination.value() == program_path) has_program = true;
     entries.push_back({index, destination.value(), directory});
   }
@@ -141,8 +162,7 @@ Result<void> install_zip(const fs::path& package, const fs::path& program) {
   std::vector<char> buffer(kCopyBuffer);
   for (const auto& entry : entries) {
     if (entry.directory) {
-      fs::create_directories(entry.destination, ec);
-      if (ec) return make_error("cannot create " + entry.destination.string() + ": " + ec.message());
+      if (auto made = create_folder_inside(folder, entry.destination); !made) return made.error();
       continue;
     }
     if (auto r = create_parent_inside(folder, entry.destination); !r) return r.error();

@@ -55,6 +55,11 @@ TEST_F(PackageInstallTest, RefusedArchivesReplaceNothing) {
       {"absolute path", {{"keph-agent-ridor", fake_program("new")}, {"/tmp/evil", "x"}}, "would leave"},
       {"symbolic link", {{"keph-agent-ridor", fake_program("new")}, {"lib@link", "/etc/passwd"}}, "symbolic link"},
       {"through a link in the folder", {{"keph-agent-ridor", fake_program("new")}, {"escape/evil", "x"}}, "would leave"},
+      {"folder entry through a link", {{"escape/evil/", ""}, {"keph-agent-ridor", fake_program("new")}}, "would leave"},
+      {"folder entry is the link", {{"keph-agent-ridor", fake_program("new")}, {"escape/", ""}}, "would leave"},
+      {"folder entry below a link, after the program",
+       {{"keph-agent-ridor", fake_program("new")}, {"share/", ""}, {"escape/a/b/", ""}},
+       "would leave"},
       {"no program", {{"other", "x"}}, "does not contain"},
   };
   for (const auto& c : cases) {
@@ -65,6 +70,7 @@ TEST_F(PackageInstallTest, RefusedArchivesReplaceNothing) {
     EXPECT_EQ(read_text_file(program_), fake_program("old")) << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "evil")) << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "outside" / "evil")) << c.what;
+    EXPECT_FALSE(fs::exists(dir_ / "outside" / "a")) << c.what;
   }
 }
 

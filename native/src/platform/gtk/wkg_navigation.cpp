@@ -35,6 +35,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return TRUE;
 }
 
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* window = static_cast<WebWindow*>(data);
+  window->host->on_page_replaced(window->label);
+}
+
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
   return nullptr;  // the program has one window; new-window requests were decided above
 }
@@ -44,6 +50,7 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
 void connect_navigation_policy(WebWindow& window) {
   g_signal_connect(window.view, "decide-policy", G_CALLBACK(on_decide_policy), &window);
   g_signal_connect(window.view, "create", G_CALLBACK(on_create), &window);
+  g_signal_connect(window.view, "load-changed", G_CALLBACK(on_load_changed), &window);
 }
 
 }  // namespace keph::platform::gtk

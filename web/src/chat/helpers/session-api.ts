@@ -1,7 +1,6 @@
 import {
   downloadSessionAttachment as downloadOperation,
   envelopeHeaders,
-  fetchAgentList,
   fetchSessionDetail,
   fillPathTemplate,
   getSessionsBySessionUuidAttachments,
@@ -11,8 +10,9 @@ import {
   withRealOperations,
 } from '../../api';
 import { sendHttpRequest } from '../../http';
-import { readArray, readMeaningful, readNumber, readRecord, readString, readTrimmed, type JsonRecord } from '../events/read';
+import { readArray, readNumber, readRecord, readString } from '../events/read';
 import type { ChatTranslate } from '../messages/chat-texts';
+import { fetchAllAvailableAgents, type AvailableAgentSummary } from './available-agents';
 import { approvalModeFromWire, approvalModeToWire, type ApprovalMode } from './approval-mode';
 import { fileNameFromContentDisposition, parseMessageAttachment, type MessageAttachment } from './attachments';
 import { buildChatSessionDetail, type ChatSessionDetail } from './session-detail';
@@ -142,23 +142,12 @@ export function loadSessionDetail(
   return request;
 }
 
-async function agentPage(page: number, pageSize: number): Promise<{ rows: unknown[]; total: number | undefined }> {
-  const reply = readRecord(await fetchAgentList({ page, page_size: pageSize }, { showErrorToast: false }));
-  return { rows: readArray(reply?.data) ?? readArray(reply?.items) ?? [], total: readNumber(readRecord(reply?.pageInfo)?.totalCount) };
-}
-
 /** Gives agent participants their agent's avatar and availability; any failure leaves the detail as it was. */
 export async function enrichParticipantsFromAgents(detail: ChatSessionDetail): Promise<ChatSessionDetail> {
   try {
-    const first = await agentPage(1, 100);
-    const { total } = first;
-    const rows = total !== undefined && total > 100 && first.rows.length < total ? (await agentPage(1, total)).rows : first.rows;
-    const byKey = new Map<string, JsonRecord>();
-    for (const row of rows) {
-      const agent = readRecord(row);
-      const uuid = readTrimmed(agent?.uuid) ?? readTrimmed(agent?.agent_uuid);
-      if (!agent || uuid === undefined) continue;
-      for (const key of [uuid, `agent:${uuid}`]) if (!byKey.has(key)) byKey.set(key, agent);
+    const byKey = new Map<string, AvailableAgentSummary>();
+    for (const agent of await fetchAllAvailableAgents()) {
+      for (const key of [agent.agentUuid, `agent:${agent.agentUuid}`]) if (!byKey.has(key)) byKey.set(key, agent);
     }
     const participants = detail.participants.map((participant) => {
       if (participant.type !== 'skill') return participant;
@@ -167,16 +156,8 @@ export async function enrichParticipantsFromAgents(detail: ChatSessionDetail): P
         byKey.get(participant.id) ??
         byKey.get(participant.id.replace(/^agent:/, ''));
       if (!agent) return participant;
-      const icon = readRecord(agent.icon_config);
-      const custom = readMeaningful(readRecord(icon?.custom)?.icon_url);
-      const preset = readString(readRecord(icon?.preset)?.icon);
-      const avatar = icon
-        ? custom !== undefined && icon.type === 'custom'
-          ? { type: 'custom' as const, imageUrl: custom }
-          : { type: 'preset' as const, icon: preset && /^agent-[1-8]$/.test(preset) ? preset : 'agent-1' }
-        : participant.avatar;
-      const status = participant.statusSource === 'participant_info' ? participant.status : (readMeaningful(agent.status) ?? participant.status);
-      return { ...participant, ...(avatar ? { avatar } : {}), ...(status !== undefined ? { status, description: status } : {}) };
+      const status = participant.statusSource === 'participant_info' ? participant.status : agent.availability;
+      return { ...participant, avatar: agent.avatar, ...(status !== undefined ? { status, description: status } : {}) };
     });
     return {
       ...detail,
