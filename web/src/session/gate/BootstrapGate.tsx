@@ -105,9 +105,11 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
     restartBootstrap();
   }, [desktop]);
 
+  // The dialog also reports its closing after a confirmation; only a link still waiting is declined.
   const onDeclineCallback = useCallback(() => {
+    const waiting = useCallbackConfirmation.getState().pendingLink !== null;
     declinePendingCallback();
-    if (desktop) return;
+    if (desktop || !waiting) return;
     // The page's one-time parameters go unused; the bootstrap goes on as if they never came.
     replaceInAppAddress(parseBootstrapParams(currentPageHref() ?? '/').nextLocation);
     setDeepLinksReady(true);
