@@ -178,6 +178,11 @@ describe('re-authentication timing', () => {
     expect(redirectToNativeLogin()).toBe(true);
     await vi.advanceTimersByTimeAsync(0);
     expect(consumeAnyHandOff()).toBe(false);
+    // A source on the page's own origin counts as a source all the same.
+    overrideSessionEnvironment({ desktop: false, authEntry: 'lantrel', defaultSourceUrl: `${location.origin}/console/sign-in` });
+    expect(redirectToDefaultSource()).toBe(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(consumeAnyHandOff()).toBe(true);
   });
 
   it.each(['javascript:alert(1)', 'file:///etc/passwd', 'vorn://auth/callback', 'data:text/html,x'])(

@@ -4,7 +4,7 @@ import { consoleUrlOf, siteCodeOf } from './currentUser';
 import { bindHandOff, markHandOffStarted } from './handOffMarker';
 import { nativeLoginUrl, nativeTokenClaims, rememberNativeWorkspace, rememberedNativeWorkspace } from './nativeSignIn';
 import { currentPageHref, pageNavigator } from './pageAddress';
-import { sessionScopeIdOf } from './scopeAddress';
+import { isAuthPagePath, sessionScopeIdOf } from './scopeAddress';
 import { currentSessionScopeId, deleteSessionScope, readStoredScopeRecord } from './scopeRecords';
 import { sessionEnvironment, type SourceSiteInfo } from './sessionEnvironment';
 import { useSessionStore } from './sessionStore';
@@ -51,8 +51,9 @@ export async function navigateToSignIn(url: string): Promise<void> {
     pageNavigator.replace(bound);
     return;
   }
-  // The web shell's marker: this tab went to another site to sign in.
-  if (target.origin !== window.location.origin) markHandOffStarted();
+  // The web shell's marker: this tab went to a source to sign in (the brand's own account pages
+  // finish without an id code, so going there leaves none).
+  if (target.origin !== window.location.origin || !isAuthPagePath(target.pathname)) markHandOffStarted();
   pageNavigator.replace(url);
 }
 
