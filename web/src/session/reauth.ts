@@ -30,12 +30,16 @@ function inAppPage(): string {
   return currentPageHref() ?? '/';
 }
 
+function isWebUrl(url: URL): boolean {
+  return url.protocol === 'http:' || url.protocol === 'https:';
+}
+
 /** Only web addresses leave the page for sign-in; a relative one stays on the page's origin. */
 export function signInTarget(url: string): URL | null {
   try {
     const target = new URL(url, window.location.href);
-    if (target.protocol === 'http:' || target.protocol === 'https:') return target;
-    return target.origin === window.location.origin ? target : null;
+    const samePage = target.origin !== 'null' && target.origin === window.location.origin;
+    return isWebUrl(target) || samePage ? target : null;
   } catch {
     return null;
   }
@@ -55,10 +59,6 @@ export async function navigateToSignIn(url: string): Promise<void> {
   // finish without an id code, so going there leaves none).
   if (target.origin !== window.location.origin || !isAuthPagePath(target.pathname)) markHandOffStarted();
   pageNavigator.replace(url);
-}
-
-function isWebUrl(url: URL): boolean {
-  return url.protocol === 'http:' || url.protocol === 'https:';
 }
 
 export function reauthTarget(): { sessionScope: string | null; sourceConsoleUrl: string } | null {
