@@ -38,7 +38,8 @@ function isWebUrl(url: URL): boolean {
 export function signInTarget(url: string): URL | null {
   try {
     const target = new URL(url, window.location.href);
-    const samePage = target.origin !== 'null' && target.origin === window.location.origin;
+    // Compared by scheme and host: the desktop page's own scheme has no origin a URL can name.
+    const samePage = target.protocol === window.location.protocol && target.host === window.location.host && target.host !== '';
     return isWebUrl(target) || samePage ? target : null;
   } catch {
     return null;
