@@ -12,6 +12,7 @@ import {
   redirectToNativeLogin,
   resetReauthState,
   scheduleReauth,
+  signInTarget,
   signOut,
   sourceHandOffUrl,
 } from './reauth';
@@ -204,6 +205,22 @@ describe('re-authentication timing', () => {
     scheduleReauth();
     await vi.advanceTimersByTimeAsync(1000);
     expect(replace).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('where sign-in may take the page', () => {
+  it.each([
+    ['https://console.example/sso/handoff?x=1', true],
+    ['http://127.0.0.1:9000/console', true],
+    ['/login?deployment_id=d', true],
+    ['javascript:alert(1)', false],
+    ['JavaScript:alert(1)', false],
+    ['data:text/html,<p>x</p>', false],
+    ['file:///etc/passwd', false],
+    ['vorn://auth/callback?idCode=c', false],
+    ['blob:https://console.example/1', false],
+  ])('%s: %s', (url, allowed) => {
+    expect(signInTarget(url) !== null).toBe(allowed);
   });
 });
 
