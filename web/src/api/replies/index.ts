@@ -1,4 +1,4 @@
-export { finiteNumber, jsonRecord, pageInfoReply, pageReply, recordReply, recordRows, text, type JsonRecord, type PageReply } from './records';
+export { finiteNumber, jsonRecord, looseRecord, pageInfoReply, pageReply, recordReply, recordRows, text, type JsonRecord, type PageReply } from './records';
 export { currentUserSchema, exchangeAuthTokenReply, type CurrentUser, type ExchangeAuthTokenReply } from './account';
 export {
   approvalModeReply,
