@@ -8,7 +8,7 @@ import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { ReadPositions, unreadBadgeCount, type ReadEntry } from '../../model/read-state/readProgress';
 import { ChatLog } from '../chat-log/ChatLog';
-import { useConversation } from './useConversation';
+import { useConversation, type ConversationInput } from './useConversation';
 import './conversation.css';
 
 const ENTRIES: ReadonlySet<string> = new Set(['notification', 'session-list', 'resume', 'scheduled-task']);
@@ -45,19 +45,13 @@ export function ChatConversationPage() {
   );
 }
 
-interface ConversationViewProps {
-  sessionUuid: string;
-  targetMessageId?: string | undefined;
-  entry?: ReadEntry | undefined;
-  workspaceUuid?: string | undefined;
-  userUuid?: string | undefined;
-  currentAuthorId: string;
+interface ConversationViewProps extends ConversationInput {
   currentAuthorName?: string | undefined;
   fallbackTitle: string;
 }
 
 function ConversationView(props: ConversationViewProps) {
-  const { state, loadOlder, onViewportStateChange, onJumpToLatest } = useConversationBinding(props);
+  const { state, loadOlder, onViewportStateChange, onJumpToLatest } = useConversation(props);
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   return (
     <section className="chat-playground-page" aria-label={state.title ?? props.fallbackTitle}>
@@ -89,13 +83,3 @@ function ConversationView(props: ConversationViewProps) {
   );
 }
 
-function useConversationBinding(props: ConversationViewProps) {
-  return useConversation({
-    sessionUuid: props.sessionUuid,
-    targetMessageId: props.targetMessageId,
-    entry: props.entry,
-    workspaceUuid: props.workspaceUuid,
-    userUuid: props.userUuid,
-    currentAuthorId: props.currentAuthorId,
-  });
-}
