@@ -75,13 +75,20 @@ function collapseProcess(existing: ChatMessage, incoming: ChatMessage, preferInc
   return merged;
 }
 
-function appendOne(index: MessageIndex, incoming: ChatMessage, options: AppendOptions): boolean {
+interface AppendOutcome {
+  /** A process key of the message points at another position: duplicates must be folded. */
+  collapse: boolean;
+  /** Where the list changed, if it did. */
+  position?: number | undefined;
+}
+
+function appendOne(index: MessageIndex, incoming: ChatMessage, options: AppendOptions): AppendOutcome {
   const found = index.byId(incoming.id) ?? index.byIdentity(identityKeyOf(incoming));
   if (found !== undefined) {
     const existing = index.messages[found] as ChatMessage;
     const merged = mergeFound(existing, incoming);
     if (merged !== existing) index.replace(found, merged);
-    return index.byProcessKeys(processKeysOf(incoming)).some((position) => position !== found);
+    return { collapse: index.byProcessKeys(processKeysOf(incoming)).some((position) => position !== found), position: merged !== existing ? found : undefined };
   }
   if (options.collapseEquivalentProcessMessages) {
     const keys = processKeysOf(incoming);
@@ -90,8 +97,9 @@ function appendOne(index: MessageIndex, incoming: ChatMessage, options: AppendOp
       const existing = index.messages[match] as ChatMessage;
       if (isReasoning(existing) && isReasoning(incoming) && existing.replyToMessageId && incoming.replyToMessageId) {
         index.replace(match, collapseProcess(existing, incoming, options.preferIncomingProcessMessageIdentity === true));
+        return { collapse: false, position: match };
       }
-      return false;
+      return { collapse: false };
     }
   }
   if (options.collapseEquivalentCurrentAuthorMessages && !isLocalOptimisticMessage(incoming)) {
@@ -102,11 +110,11 @@ function appendOne(index: MessageIndex, incoming: ChatMessage, options: AppendOp
     });
     if (target !== undefined) {
       index.replace(target, incoming);
-      return false;
+      return { collapse: false, position: target };
     }
   }
   index.append(incoming);
-  return false;
+  return { collapse: false, position: index.messages.length - 1 };
 }
 
 /** Folds reasoning messages that share a process key into the first of them. */
@@ -160,13 +168,50 @@ export function finishMessageList(messages: readonly ChatMessage[]): readonly Ch
   return reconcileLlmRetries(placed);
 }
 
+/**
+ * Each list this module hands out keeps its index, so the next merge into it starts from the
+ * index instead of reading the whole list again. An index moves on to the list made from it.
+ */
+const indexes = new WeakMap<readonly ChatMessage[], MessageIndex>();
+
+/**
+ * The finishing steps for a merge that only replaced or appended messages: nothing to do
+ * unless a changed message needs one of them; undefined asks for the full pass.
+ */
+function finishTouched(index: MessageIndex, touched: ReadonlySet<number>): readonly ChatMessage[] | undefined {
+  for (const position of touched) {
+    const message = index.messages[position] as ChatMessage;
+    const request = message.replyToMessageId;
+    if (isReasoning(message) && (message.subagents?.length ?? 0) > 0) return undefined;
+    if (request && isReasoning(message) && index.hasSummaryBefore(request, position)) return undefined;
+    if (request && isSummary(message) && index.hasReasoningAfter(request, position)) return undefined;
+  }
+  return index.retryNoticeCount > 0 ? reconcileLlmRetries(index.messages) : index.messages;
+}
+
 export function appendMessages(current: readonly ChatMessage[], incoming: readonly ChatMessage[], options: AppendOptions = {}): readonly ChatMessage[] {
   if (incoming.length === 0) return current;
-  const index = new MessageIndex(current);
+  const kept = indexes.get(current);
+  indexes.delete(current);
+  const index = kept ?? new MessageIndex(current);
+  if (kept) index.detach();
   let needsCollapse = false;
-  for (const message of incoming) needsCollapse = appendOne(index, message, options) || needsCollapse;
-  const list = needsCollapse ? collapseDuplicateProcesses(index.messages) : index.messages;
-  return finishMessageList(list);
+  const touched = new Set<number>();
+  for (const message of incoming) {
+    const outcome = appendOne(index, message, options);
+    needsCollapse = outcome.collapse || needsCollapse;
+    if (outcome.position !== undefined) touched.add(outcome.position);
+  }
+  if (touched.size === 0 && !needsCollapse) {
+    indexes.set(current, index);
+    return current;
+  }
+  const quick = needsCollapse ? undefined : finishTouched(index, touched);
+  if (quick === index.messages) {
+    indexes.set(quick, index);
+    return quick;
+  }
+  return quick ?? finishMessageList(needsCollapse ? collapseDuplicateProcesses(index.messages) : index.messages);
 }
 
 /** Older messages in front of the list; those already present are left out. */

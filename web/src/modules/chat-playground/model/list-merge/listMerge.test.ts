@@ -88,6 +88,32 @@ describe('appendMessages', () => {
     expect(merged[0]?.content.nodes[0]).toEqual(paragraph('edited'));
   });
 
+  it('merging into the lists it returned gives what merging into fresh copies gives', () => {
+    const start = [msg('q1', { authorId: 'user:u1' }), msg('r1', { presentation: 'reasoning', replyToMessageId: 'q1' })];
+    const steps: ChatMessage[][] = [
+      [msg('a1', { presentation: 'summary', replyToMessageId: 'q1' })],
+      [msg('r1', { presentation: 'reasoning', replyToMessageId: 'q1', content: documentOf(tool('t9', 'ls')) })],
+      [msg('q2', { authorId: 'user:u1' })],
+      [msg('r2', { presentation: 'reasoning', replyToMessageId: 'q2' })],
+      [msg('a2', { presentation: 'summary', replyToMessageId: 'q2' })],
+      [msg('r2b', { authorId: 'agent:a2', presentation: 'reasoning', replyToMessageId: 'q1' })],
+    ];
+    let chained: readonly ChatMessage[] = start;
+    let fresh: readonly ChatMessage[] = start;
+    const kept: (readonly ChatMessage[])[] = [];
+    for (const step of steps) {
+      chained = appendMessages(chained, step, { collapseEquivalentProcessMessages: true });
+      fresh = appendMessages([...fresh], step, { collapseEquivalentProcessMessages: true });
+      kept.push(chained);
+      expect(chained).toEqual(fresh);
+    }
+    // An older list merged again is read afresh, and the lists handed out never change.
+    const snapshot = ids(kept[1] as ChatMessage[]);
+    appendMessages(kept[1] as ChatMessage[], [msg('late', { authorId: 'user:u1' })]);
+    expect(ids(kept[1] as ChatMessage[])).toEqual(snapshot);
+    expect(ids(chained)).toEqual(['q1', 'r1', 'r2b', 'a1', 'q2', 'r2', 'a2']);
+  });
+
   it('returns the same list when nothing is merged', () => {
     const list = [msg('a')];
     expect(appendMessages(list, [])).toBe(list);

@@ -26,10 +26,32 @@ export class MessageIndex {
   readonly #byIdentity = new Map<string, number>();
   readonly #byProcess = new Map<string, number[]>();
   readonly #localByEquivalence = new Map<string, number[]>();
+  readonly #summariesByRequest = new Map<string, number[]>();
+  readonly #reasoningByRequest = new Map<string, number[]>();
+  #retryNotices = 0;
 
   constructor(messages: readonly ChatMessage[]) {
     this.messages = [...messages];
     this.messages.forEach((message, index) => this.#add(message, index));
+  }
+
+  /** The same index over a copy of its list, so the list handed out before stays untouched. */
+  detach(): void {
+    (this as { messages: ChatMessage[] }).messages = [...this.messages];
+  }
+
+  get retryNoticeCount(): number {
+    return this.#retryNotices;
+  }
+
+  /** Whether a summary of `request` stands before `position`. */
+  hasSummaryBefore(request: string, position: number): boolean {
+    return (this.#summariesByRequest.get(request) ?? []).some((index) => index < position);
+  }
+
+  /** Whether a reasoning message of `request` stands after `position`. */
+  hasReasoningAfter(request: string, position: number): boolean {
+    return (this.#reasoningByRequest.get(request) ?? []).some((index) => index > position);
   }
 
   #add(message: ChatMessage, index: number): void {
@@ -41,6 +63,10 @@ export class MessageIndex {
       const key = equivalenceKeyOf(message);
       if (key !== undefined) addTo(this.#localByEquivalence, key, index);
     }
+    const request = message.replyToMessageId;
+    if (request && message.presentation === 'summary') addTo(this.#summariesByRequest, request, index);
+    if (request && message.presentation === 'reasoning') addTo(this.#reasoningByRequest, request, index);
+    if (message.runtimeNotice?.kind === 'llm_retry') this.#retryNotices += 1;
   }
 
   #remove(message: ChatMessage, index: number): void {
@@ -52,6 +78,10 @@ export class MessageIndex {
       const key = equivalenceKeyOf(message);
       if (key !== undefined) removeFrom(this.#localByEquivalence, key, index);
     }
+    const request = message.replyToMessageId;
+    if (request && message.presentation === 'summary') removeFrom(this.#summariesByRequest, request, index);
+    if (request && message.presentation === 'reasoning') removeFrom(this.#reasoningByRequest, request, index);
+    if (message.runtimeNotice?.kind === 'llm_retry') this.#retryNotices -= 1;
   }
 
   byId(id: string): number | undefined {
