@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { monotonicNowMs, type ChatMessage, type ChatParticipant } from '../../../../chat';
@@ -20,6 +20,7 @@ import type { AttachmentAction } from '../message-list/MessageItem';
 import { renderPlainBody, type RenderMessageBody } from '../message-list/PlainDocumentBody';
 import { anchorIdOf, buildMessageListItems, type MessageListVariant } from '../message-list/listItems';
 import { buildRenderMeta, dayLabelOf, nextNoticeExpiry, visibleMessages } from '../message-list/renderMeta';
+import { FileDropOverlay } from './FileDropOverlay';
 import { isLongSummary, isNewAgentSummary, LONG_SUMMARY_TOP_GAP_PX, NEAR_TOP_PX } from './scrollRules';
 import { useReasoningCollapse } from './useReasoningCollapse';
 import '../message-list/messageList.css';
@@ -51,6 +52,8 @@ export interface ChatLogProps {
   onOpenAttachment?: ((action: AttachmentAction) => void) | undefined;
   onDownloadAttachment?: ((action: AttachmentAction) => void) | undefined;
   reasoningStateScopeKey?: string | undefined;
+  /** Window-wide file drops for the panel's composer (left out where there is none). */
+  fileDrop?: { composerRef: RefObject<HTMLElement | null>; onFiles: (files: File[]) => void } | undefined;
 }
 
 interface HistoryRestore {
@@ -362,6 +365,7 @@ export function ChatLog(props: ChatLogProps) {
           />
         </div>
       </div>
+      {props.fileDrop ? <FileDropOverlay anchorRef={props.fileDrop.composerRef} onFiles={props.fileDrop.onFiles} /> : null}
       {showJump ? (
         <Button
           className="collaboration-chat-panel__jump"
