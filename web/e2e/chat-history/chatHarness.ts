@@ -7,7 +7,7 @@ export interface ChatHarness {
   ui: WebUiServer;
   browser: StartedBrowser;
   control(method: string, path: string, body?: unknown): Promise<unknown>;
-  /** Signs in through the loopback console and opens the conversation of `session`. */
+  /** Signs in through the loopback console, then opens the conversation of `session`. */
   openConversation(session: string, query?: string): Promise<Page>;
   close(): Promise<void>;
 }
@@ -15,15 +15,15 @@ export interface ChatHarness {
 /** The built web UI in the web shell against the loopback backend, in English. */
 export async function startChatHarness(): Promise<ChatHarness> {
   const backend = await startBackend();
-  const ui = await serveWebUi({
-    distDir: DIST_DIR,
-    runtimeConfig: {
-      VITE_APP_SHELL: 'web',
-      VITE_API_BASE_URL: backend.url,
-      VITE_DEFAULT_LOCALE: 'en-US',
-      VITE_DEFAULT_SOURCE_URL: `${backend.url}/`,
-      VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
-    },
+  const ui = await serveWebUi({ distDir: DIST_DIR });
+  // Without a session the web shell leaves for the source console, which signs in and comes back.
+  const handOff = `${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: `${ui.url}/agents` })}`;
+  ui.setRuntimeConfig({
+    VITE_APP_SHELL: 'web',
+    VITE_API_BASE_URL: backend.url,
+    VITE_DEFAULT_LOCALE: 'en-US',
+    VITE_DEFAULT_SOURCE_URL: handOff,
+    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
   });
   const browser = await startBrowser({ locale: 'en-US' });
   const control = async (method: string, path: string, body?: unknown) => {
@@ -37,8 +37,9 @@ export async function startChatHarness(): Promise<ChatHarness> {
     control,
     async openConversation(session, query = '') {
       const page = await browser.newPage();
-      const target = `${ui.url}/playground/chat?session_uuid=${session}${query}`;
-      await page.goto(`${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: target })}`);
+      await page.goto(`${ui.url}/agents`);
+      await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
+      await page.goto(`${ui.url}/playground/chat?session_uuid=${session}${query}`);
       await page.locator('.collaboration-chat-panel__log [data-message-id]').first().waitFor({ timeout: 20_000 });
       return page;
     },
