@@ -41,7 +41,11 @@ describe('the public share page', () => {
     expect(await page.locator('textarea, [contenteditable="true"]').count()).toBe(0);
     const requests = (await chat.control('GET', '/__test/requests')) as RecordedRequest[];
     const apiCalls = requests.filter((request) => request.path.startsWith('/api/') && request.method !== 'OPTIONS');
-    expect(new Set(apiCalls.map((request) => request.path))).toEqual(new Set(['/api/v1/session-shares/current', '/api/v1/session-shares/current/messages']));
+    const paths = new Set(apiCalls.map((request) => request.path));
+    expect(paths).toContain('/api/v1/session-shares/current');
+    expect(paths).toContain('/api/v1/session-shares/current/messages');
+    // Thumbnails of uploaded images come through the share too.
+    for (const path of paths) expect(path.startsWith('/api/v1/session-shares/current')).toBe(true);
     for (const request of apiCalls) {
       expect(request.headers['x-session-share-token']).toBe(token);
       expect(request.headers['x-ai-auth-token']).toBeUndefined();

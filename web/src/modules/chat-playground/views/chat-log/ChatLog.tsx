@@ -16,7 +16,8 @@ import {
 } from '../../model/read-state/viewport';
 import type { ViewportState } from '../../model/read-state/readTracker';
 import { MessageList } from '../message-list/MessageList';
-import type { AttachmentAction } from '../message-list/MessageItem';
+import type { AttachmentAction, AttachmentPreviewSource } from '../message-list/MessageItem';
+import { AttachmentPreviewCache } from './attachmentPreviewCache';
 import { renderPlainBody, type RenderMessageBody } from '../message-list/PlainDocumentBody';
 import { anchorIdOf, buildMessageListItems, type MessageListVariant } from '../message-list/listItems';
 import { buildRenderMeta, dayLabelOf, nextNoticeExpiry, visibleMessages } from '../message-list/renderMeta';
@@ -52,6 +53,9 @@ export interface ChatLogProps {
   onOpenAttachment?: ((action: AttachmentAction) => void) | undefined;
   onDownloadAttachment?: ((action: AttachmentAction) => void) | undefined;
   reasoningStateScopeKey?: string | undefined;
+  attachmentPreviewScopeKey?: string | undefined;
+  /** Loads an image or video attachment's bytes for its thumbnail (none: badges only). */
+  onLoadAttachmentPreview?: ((action: AttachmentAction) => Promise<Blob | undefined>) | undefined;
   /** Window-wide file drops for the panel's composer (left out where there is none). */
   fileDrop?: { composerRef: RefObject<HTMLElement | null>; onFiles: (files: File[]) => void } | undefined;
 }
@@ -101,6 +105,14 @@ export function ChatLog(props: ChatLogProps) {
   const [noticeTick, setNoticeTick] = useState(0);
   const [restoreAnchorId, setRestoreAnchorId] = useState<string | undefined>();
   const copy = useCopyToClipboard();
+  const [previewCache] = useState(() => new AttachmentPreviewCache());
+  useEffect(() => () => previewCache.clear(), [previewCache]);
+  const loadPreview = props.onLoadAttachmentPreview;
+  const previewScope = props.attachmentPreviewScopeKey ?? '';
+  const attachmentPreview = useMemo<AttachmentPreviewSource | undefined>(
+    () => (loadPreview ? { scopeKey: previewScope, cache: previewCache, fetchBlob: loadPreview } : undefined),
+    [loadPreview, previewScope, previewCache],
+  );
 
   const shown = useMemo(() => {
     void noticeTick;
@@ -349,6 +361,7 @@ export function ChatLog(props: ChatLogProps) {
             onNavigateReply={props.onNavigateReply}
             onOpenAttachment={props.onOpenAttachment}
             onDownloadAttachment={props.onDownloadAttachment}
+            attachmentPreview={attachmentPreview}
             focusMessageId={props.focusMessageId}
             forceFullRenderForFocus={props.forceFullRenderForFocus}
             highlightedMessageId={highlighted}

@@ -1,13 +1,16 @@
-import { useEffect, useMemo } from 'react';
+import { useCallback, useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSearchParams } from 'react-router';
 
+import { downloadSessionAttachment } from '../../../../chat';
 import { DEMO_SESSION_ID } from '../../../../chat/history';
 import { useAppLayout } from '../../../../permissions/AppLayoutContext';
 import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { ReadPositions, unreadBadgeCount, type ReadEntry } from '../../model/read-state/readProgress';
+import { toast } from '../../../../ui';
 import { ChatLog } from '../chat-log/ChatLog';
+import type { AttachmentAction } from '../message-list/MessageItem';
 import { useConversation, type ConversationInput } from './useConversation';
 import './conversation.css';
 
@@ -52,6 +55,31 @@ interface ConversationViewProps extends ConversationInput {
 
 function ConversationView(props: ConversationViewProps) {
   const { state, loadOlder, onViewportStateChange, onJumpToLatest } = useConversation(props);
+  const { t } = useTranslation('chat');
+  const session = props.sessionUuid;
+  const loadPreview = useCallback(
+    async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob,
+    [session],
+  );
+  const onDownload = useCallback(
+    ({ attachment }: AttachmentAction) => {
+      void downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }).then(
+        (file) => {
+          if (!file) return;
+          const url = URL.createObjectURL(file.blob);
+          const link = document.createElement('a');
+          link.href = url;
+          link.download = file.fileName ?? attachment.name ?? (attachment.kind === 'internal_asset' ? attachment.assetUuid : 'attachment');
+          link.rel = 'noopener';
+          link.click();
+          // Object URLs made for downloads go after a minute.
+          setTimeout(() => URL.revokeObjectURL(url), 60_000);
+        },
+        () => toast.error(t('messageList.attachmentDownloadFailed')),
+      );
+    },
+    [session, t],
+  );
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   return (
     <section className="chat-playground-page" aria-label={state.title ?? props.fallbackTitle}>
@@ -77,6 +105,10 @@ function ConversationView(props: ConversationViewProps) {
           onViewportStateChange={state.demo ? undefined : onViewportStateChange}
           onJumpToLatest={onJumpToLatest}
           reasoningStateScopeKey={props.sessionUuid}
+          onDownloadAttachment={state.demo ? undefined : onDownload}
+          onOpenAttachment={state.demo ? undefined : onDownload}
+          onLoadAttachmentPreview={state.demo ? undefined : loadPreview}
+          attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${props.sessionUuid}`}
         />
       </div>
     </section>

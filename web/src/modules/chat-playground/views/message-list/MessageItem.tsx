@@ -1,8 +1,9 @@
-import { memo, type KeyboardEvent } from 'react';
+import { memo, useEffect, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { replyRunsAggregateStatus, replyRunsElapsedMs, type ChatMessage, type MessageAttachment } from '../../../../chat';
 import { Badge, Button, cx, FileTypeBadge } from '../../../../ui';
+import { attachmentPreviewKey, type AttachmentPreviewCache } from '../chat-log/attachmentPreviewCache';
 import type { RenderMessageBody } from './PlainDocumentBody';
 import type { MessageListVariant } from './listItems';
 import type { MessageRenderMeta } from './renderMeta';
@@ -11,6 +12,38 @@ export interface AttachmentAction {
   attachment: MessageAttachment;
   attachmentIndex: number;
   message: ChatMessage;
+}
+
+/** Where thumbnails come from: the panel's preview cache and a loader of the attachment's bytes. */
+export interface AttachmentPreviewSource {
+  scopeKey: string;
+  cache: AttachmentPreviewCache;
+  fetchBlob: (action: AttachmentAction) => Promise<Blob | undefined>;
+}
+
+function Thumbnail({ action, source, fallback }: { action: AttachmentAction; source: AttachmentPreviewSource; fallback: ReactNode }) {
+  const key = attachmentPreviewKey(source.scopeKey, action.message, action.attachment, action.attachmentIndex);
+  const [loaded, setLoaded] = useState<{ key: string; url: string | undefined } | undefined>(() => {
+    const url = source.cache.get(key);
+    return url ? { key, url } : undefined;
+  });
+  useEffect(() => {
+    let current = true;
+    void source.cache.load(key, () => source.fetchBlob(action)).then((url) => {
+      if (current) setLoaded({ key, url });
+    });
+    return () => {
+      current = false;
+    };
+  }, [key, source, action]);
+  const state = loaded?.key === key ? loaded : undefined;
+  if (!state) return action.attachment.type === 'image' ? <span className="message-list__thumbnail message-list__thumbnail--loading" /> : <>{fallback}</>;
+  if (!state.url) return <>{fallback}</>;
+  return action.attachment.type === 'video' ? (
+    <video className="message-list__thumbnail" src={state.url} muted preload="metadata" />
+  ) : (
+    <img className="message-list__thumbnail" src={state.url} alt="" />
+  );
 }
 
 export interface MessageItemProps {
@@ -29,6 +62,7 @@ export interface MessageItemProps {
   onNavigateReply?: ((messageId: string) => void) | undefined;
   onOpenAttachment?: ((action: AttachmentAction) => void) | undefined;
   onDownloadAttachment?: ((action: AttachmentAction) => void) | undefined;
+  preview?: AttachmentPreviewSource | undefined;
 }
 
 function bareAuthor(id: string): string {
@@ -66,7 +100,17 @@ export function reasoningTitle(message: ChatMessage, t: (key: string, options?: 
   return final !== undefined && final > 0 ? t('messageList.workspaceThinkingCompleteDuration', { duration: durationText(final, t) }) : t('messageList.workspaceThinkingComplete');
 }
 
-function AttachmentCards({ message, onOpen, onDownload }: { message: ChatMessage; onOpen?: ((action: AttachmentAction) => void) | undefined; onDownload?: ((action: AttachmentAction) => void) | undefined }) {
+function AttachmentCards({
+  message,
+  onOpen,
+  onDownload,
+  preview,
+}: {
+  message: ChatMessage;
+  onOpen?: ((action: AttachmentAction) => void) | undefined;
+  onDownload?: ((action: AttachmentAction) => void) | undefined;
+  preview?: AttachmentPreviewSource | undefined;
+}) {
   const { t } = useTranslation('chat');
   const attachments = message.attachments ?? [];
   if (attachments.length === 0) return null;
@@ -87,7 +131,11 @@ function AttachmentCards({ message, onOpen, onDownload }: { message: ChatMessage
             onClick={() => handler?.(action)}
             aria-label={`${t(`messageList.attachment${typeKey}Action`)}: ${name}`}
           >
-            <FileTypeBadge fileName={name} fallbackLabel={attachment.type === 'image' ? 'IMG' : attachment.type === 'video' ? 'VIDEO' : 'FILE'} />
+            {media && preview ? (
+              <Thumbnail action={action} source={preview} fallback={<FileTypeBadge fileName={name} fallbackLabel={attachment.type === 'image' ? 'IMG' : 'VIDEO'} />} />
+            ) : (
+              <FileTypeBadge fileName={name} fallbackLabel={attachment.type === 'image' ? 'IMG' : attachment.type === 'video' ? 'VIDEO' : 'FILE'} />
+            )}
             <span className="message-list__attachment-name">{name}</span>
             <span className="message-list__attachment-type">{t(`messageList.attachment${typeKey}Label`)}</span>
           </button>
@@ -198,7 +246,7 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
           {streamCursor ? <span className="message-list__cursor">{t('messageList.workspaceThinkingStreaming')}</span> : null}
         </div>
       )}
-      <AttachmentCards message={message} onOpen={props.onOpenAttachment} onDownload={props.onDownloadAttachment} />
+      <AttachmentCards message={message} onOpen={props.onOpenAttachment} onDownload={props.onDownloadAttachment} preview={props.preview} />
       {!reasoningCard ? (
         <div className="message-list__actions">
           {workspace && !showIdentity && !isTrigger && !meta.isCurrentAuthor ? <span className="message-list__time">{meta.timeLabel}</span> : null}

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 
 import type { ChatMessage } from '../../../../chat';
 import { Button } from '../../../../ui';
-import { MessageItem, type AttachmentAction } from './MessageItem';
+import { MessageItem, type AttachmentAction, type AttachmentPreviewSource } from './MessageItem';
 import type { RenderMessageBody } from './PlainDocumentBody';
 import { RuntimeNoticeItem } from './RuntimeNoticeItem';
 import {
@@ -36,6 +36,7 @@ export interface MessageListProps {
   onNavigateReply?: ((messageId: string) => void) | undefined;
   onOpenAttachment?: ((action: AttachmentAction) => void) | undefined;
   onDownloadAttachment?: ((action: AttachmentAction) => void) | undefined;
+  attachmentPreview?: AttachmentPreviewSource | undefined;
   focusMessageId?: string | undefined;
   forceFullRenderForFocus?: boolean | undefined;
   highlightedMessageId?: string | undefined;
@@ -53,7 +54,24 @@ export interface MessageListProps {
   onLayoutChange?: (() => void) | undefined;
 }
 
-interface RowProps extends Pick<MessageListProps, 'metaById' | 'variant' | 'showIdentity' | 'renderBody' | 'collapsedKeys' | 'reasoningDetailsLoadingIds' | 'onToggleReasoning' | 'onCopy' | 'onRetry' | 'onNavigateReply' | 'onOpenAttachment' | 'onDownloadAttachment' | 'highlightedMessageId'> {
+interface RowProps
+  extends Pick<
+    MessageListProps,
+    | 'metaById'
+    | 'variant'
+    | 'showIdentity'
+    | 'renderBody'
+    | 'collapsedKeys'
+    | 'reasoningDetailsLoadingIds'
+    | 'onToggleReasoning'
+    | 'onCopy'
+    | 'onRetry'
+    | 'onNavigateReply'
+    | 'onOpenAttachment'
+    | 'onDownloadAttachment'
+    | 'attachmentPreview'
+    | 'highlightedMessageId'
+  > {
   item: MessageListItem;
 }
 
@@ -100,6 +118,7 @@ const Row = memo(function Row(props: RowProps) {
       onNavigateReply={props.onNavigateReply}
       onOpenAttachment={props.onOpenAttachment}
       onDownloadAttachment={props.onDownloadAttachment}
+      preview={props.attachmentPreview}
     />
   );
 });
@@ -161,6 +180,7 @@ function rowProps(props: MessageListProps): Omit<RowProps, 'item'> {
     onNavigateReply: props.onNavigateReply,
     onOpenAttachment: props.onOpenAttachment,
     onDownloadAttachment: props.onDownloadAttachment,
+    attachmentPreview: props.attachmentPreview,
     highlightedMessageId: props.highlightedMessageId,
   };
 }

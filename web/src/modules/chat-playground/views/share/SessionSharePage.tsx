@@ -121,6 +121,12 @@ export function SessionSharePage() {
     [token],
   );
 
+  const loadPreview = useCallback(
+    async ({ attachment }: AttachmentAction) =>
+      token && attachment.kind === 'internal_asset' ? fetchSharedAttachment(token, attachment.assetUuid, controller.current?.signal) : undefined,
+    [token],
+  );
+
   const participants = useMemo(() => (state.kind === 'ready' ? participantsOf(state.view) : []), [state]);
   const firstId = state.kind === 'ready' ? (state.messages[0]?.anchorId ?? state.messages[0]?.id) : undefined;
   return (
@@ -184,6 +190,8 @@ export function SessionSharePage() {
             focusMessageOffsetTop={0}
             onDownloadAttachment={onDownload}
             onOpenAttachment={onDownload}
+            onLoadAttachmentPreview={loadPreview}
+            attachmentPreviewScopeKey="share"
           />
         </div>
       ) : null}
