@@ -46,6 +46,8 @@ export interface ChatLogProps {
   focusMessageOffsetTop?: number | undefined;
   focusRequestKey?: string | number | undefined;
   forceFullRenderForFocus?: boolean;
+  /** A new value pins the log to the bottom for a moment, as long as the reader stays there. */
+  restoreToBottomRequestKey?: string | number | undefined;
   onViewportStateChange?: ((state: ViewportState) => void) | undefined;
   onJumpToLatest?: (() => void) | undefined;
   onNavigateReply?: ((messageId: string) => void) | undefined;
@@ -70,6 +72,7 @@ interface HistoryRestore {
 const FOCUS_HIGHLIGHT_MS = 2_600;
 const FOCUS_REPORT_PAUSE_MS = 800;
 const RESTORE_SETTLE_MS = 1_200;
+const BOTTOM_HOLD_MS = 900;
 
 /** The message nearest to 80 px below the viewport's top, and where it sits. */
 function readingAnchor(viewport: HTMLElement): { messageId: string; offset: number } | undefined {
@@ -279,6 +282,20 @@ export function ChatLog(props: ChatLogProps) {
       setRestoreAnchorId(undefined);
     }
   }, [props.isLoadingHistory]);
+
+  // A bottom request holds the log at the end for 900 ms while content settles.
+  useEffect(() => {
+    const viewport = viewportRef.current;
+    if (props.restoreToBottomRequestKey === undefined || !viewport) return undefined;
+    const until = performance.now() + BOTTOM_HOLD_MS;
+    scrollToBottom();
+    let handle = requestAnimationFrame(function hold() {
+      if (!atBottomRef.current || performance.now() > until) return;
+      scrollViewportTo(viewport, viewport.scrollHeight);
+      handle = requestAnimationFrame(hold);
+    });
+    return () => cancelAnimationFrame(handle);
+  }, [props.restoreToBottomRequestKey, scrollToBottom]);
 
   // Focusing a message: placed, re-placed while it settles, highlighted.
   useEffect(() => {
