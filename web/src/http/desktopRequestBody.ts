@@ -43,11 +43,26 @@ export class BodyReadError extends Error {
   }
 }
 
+interface EncodedPiece {
+  data: string;
+  length: number;
+}
+
+async function encodePiece(body: Blob, offset: number): Promise<EncodedPiece> {
+  const piece = body.slice(offset, offset + BODY_PIECE_BYTES);
+  try {
+    return { data: await base64Of(piece), length: piece.size };
+  } catch (cause) {
+    throw new BodyReadError(cause);
+  }
+}
+
 /**
- * Sends the pieces of `body` for request `rid`, each when the shell has taken the one before,
- * and reports the bytes taken so far. Ends quietly when the shell stops taking pieces (the
- * request was cancelled, failed or answered early: the send call says which) or the signal
- * aborts; fails with a `BodyReadError` when the body itself cannot be read.
+ * Sends the pieces of `body` for request `rid`, each when the shell has taken the one before
+ * (the next piece is read and encoded meanwhile), and reports the bytes taken so far. Ends
+ * quietly when the shell stops taking pieces (the request was cancelled, failed or answered
+ * early: the send call says which) or the signal aborts; fails with a `BodyReadError` when the
+ * body itself cannot be read.
  */
 export async function sendBodyPieces(
   ipc: DesktopIpc,
@@ -57,17 +72,12 @@ export async function sendBodyPieces(
   onTaken: (loaded: number) => void,
 ): Promise<void> {
   let offset = 0;
-  while (offset < body.size) {
-    let data: string;
-    let length: number;
-    try {
-      const piece = body.slice(offset, offset + BODY_PIECE_BYTES);
-      data = await base64Of(piece);
-      length = piece.size;
-    } catch (cause) {
-      throw new BodyReadError(cause);
-    }
+  let next: Promise<EncodedPiece> | null = body.size > 0 ? encodePiece(body, 0) : null;
+  while (next) {
+    const { data, length }: EncodedPiece = await next;
     if (signal.aborted) return;
+    next = offset + length < body.size ? encodePiece(body, offset + length) : null;
+    next?.catch(() => undefined);
     try {
       await ipc.invoke('http.fetch_write_body', { rid, offset, data });
     } catch {
