@@ -1,10 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
 import { base64ToBytes, bytesToBase64 } from '../platform/ipc';
 import { BODY_PIECE_BYTES, INLINE_BODY_BYTES } from './desktopRequestBody';
 import { httpClient } from './httpClient';
-import { configureHttpClient, resetHttpClientSettings } from './settings';
-import { resetTransportForTests } from './transport';
+import { runInDesktopShell } from './testSupport';
 import type { UploadProgress } from './uploadProgress';
 
 interface Call {
@@ -104,15 +103,7 @@ function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
 
 const names = (calls: Call[]) => calls.map((c) => c.name);
 
-beforeEach(() => {
-  resetTransportForTests();
-  configureHttpClient({ getApiBaseUrl: () => 'https://api.example.com', isDesktopShell: () => true });
-});
-afterEach(() => {
-  vi.unstubAllGlobals();
-  resetHttpClientSettings();
-  resetTransportForTests();
-});
+runInDesktopShell();
 
 describe('desktop request bodies', () => {
   it('sends a large body in pieces, one at a time, byte for byte, reporting each', async () => {

@@ -64,29 +64,16 @@ class HttpClientTest : public ::testing::Test {
     EXPECT_TRUE(head) << (head ? "" : head.error().message);
     return head.value();
   }
-  static std::string server_log() {
+  // A request of the test's own to the server's test routes.
+  static std::string fetch_text(const std::string& path, const char* method = "GET") {
     HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
-    auto head = get(probe, server_->url() + "/__test/requests");
-    return read_all(probe, head.body_rid);
-  }
-  static void clear_server_log() {
-    HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
-    auto rid = probe.fetch({"DELETE", server_->url() + "/__test/requests", {}, {}});
+    auto rid = probe.fetch({method, server_->url() + path, {}, {}});
     auto head = send(probe, rid.value());
-    read_all(probe, head.value().body_rid);
+    return read_all(probe, head.value().body_rid);
   }
-
-  static std::string fetch_text(const std::string& path) {
-    HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
-    auto head = get(probe, server_->url() + path);
-    return read_all(probe, head.body_rid);
-  }
-  static void clear_sinks() {
-    HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
-    auto rid = probe.fetch({"DELETE", server_->url() + "/__test/sinks", {}, {}});
-    auto head = send(probe, rid.value());
-    read_all(probe, head.value().body_rid);
-  }
+  static std::string server_log() { return fetch_text("/__test/requests"); }
+  static void clear_server_log() { fetch_text("/__test/requests", "DELETE"); }
+  static void clear_sinks() { fetch_text("/__test/sinks", "DELETE"); }
 
   static void release(const std::string& gate) {
     HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
