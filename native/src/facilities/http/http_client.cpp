@@ -193,6 +193,10 @@ struct HttpClient::Impl {
     auto append = [&list](const std::string& line) { list.reset(curl_slist_append(list.release(), line.c_str())); };
     for (const auto& [name, value] : r.headers) append(value.empty() ? name + ";" : name + ": " + value);
     append("Expect:");
+    // libcurl labels a body without a type as a form ("application/x-www-form-urlencoded");
+    // the page's body goes out with the type the page gave it, or none.
+    const bool typed = std::any_of(r.headers.begin(), r.headers.end(), [](const auto& h) { return iequals(h.first, "content-type"); });
+    if (!typed) append("Content-Type:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
 
     if (r.method == "GET") {

@@ -79,6 +79,22 @@ TEST_F(HttpUploadTest, ABodyInPiecesArrivesWholeWhileTheShellHoldsOnlyAFew) {
   EXPECT_EQ(client.open_resources(), 0u);
 }
 
+TEST_F(HttpUploadTest, ABodyWithoutATypeIsNotLabelledAsAForm) {
+  HttpClient client(config());
+  for (Request request : {Request{"POST", server_->url() + "/sink", {}, std::nullopt, 4},
+                          Request{"POST", server_->url() + "/sink", {}, Bytes{'a', 'b', 'c', 'd'}}}) {
+    auto rid = client.fetch(request).value();
+    auto head = send_async(client, rid);
+    if (request.body_length) {
+      ASSERT_TRUE(write(client, rid, 0, body_slice(0, 4)).get());
+    }
+    auto answer = head.get();
+    ASSERT_TRUE(answer);
+    const std::string doc = read_all(client, answer.value().body_rid);
+    EXPECT_NE(doc.find("\"contentType\": null"), std::string::npos) << doc;
+  }
+}
+
 TEST_F(HttpUploadTest, PiecesBeforeTheSendWaitForTheTransfer) {
   HttpConfig c = config();
   c.max_upload_queued_pieces = 2;
