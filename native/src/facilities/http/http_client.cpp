@@ -557,7 +557,8 @@ struct HttpClient::Impl {
   }
 
   // Fails the transfer with `message` and stops it on the wire.
-  void abort_locked(const std::shared_ptr<Transfer>& t, const std::string& message, Deferred& deferred) {
+  // `t` is held by value: failing it drops the tables' references to it.
+  void abort_locked(std::shared_ptr<Transfer> t, const std::string& message, Deferred& deferred) {
     fail_locked(*t, message, deferred);
     t->stage = Stage::Cancelled;
     t->chunks.clear();
