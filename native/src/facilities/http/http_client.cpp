@@ -70,6 +70,7 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
   HttpClient::WriteCallback upload_waiting;
   bool upload_paused = false;
   std::optional<std::string> upload_closed;
+  std::chrono::steady_clock::time_point upload_moved;  // the last piece in or bytes out
 
   // worker
   EasyPtr easy;
@@ -135,6 +136,7 @@ struct HttpClient::Impl {
         todo.swap(actions);
       }
       for (auto& a : todo) a();
+      fail_stalled_uploads();
       int running_count = 0;
       curl_multi_perform(multi.get(), &running_count);
       int left = 0;
@@ -159,6 +161,23 @@ struct HttpClient::Impl {
     for (auto& [easy, t] : running) curl_multi_remove_handle(multi.get(), easy);
     running.clear();
     save_cookies_if_changed();
+    run_all(deferred);
+  }
+
+  void fail_stalled_uploads() {
+    const auto now = std::chrono::steady_clock::now();
+    Deferred deferred;
+    {
+      std::lock_guard lock(mu);
+      std::vector<std::shared_ptr<Transfer>> stalled;
+      for (const auto& [rid, t] : requests) {
+        if (t->upload && !t->upload_closed && !t->upload->finished() &&
+            now - t->upload_moved > config.upload_stall_timeout) {
+          stalled.push_back(t);
+        }
+      }
+      for (auto& t : stalled) abort_locked(t, "the request body stopped coming", deferred);
+    }
     run_all(deferred);
   }
 
@@ -328,6 +347,7 @@ struct HttpClient::Impl {
       }
       const std::size_t before = upload.queued_bytes();
       copied = upload.take(reinterpret_cast<std::uint8_t*>(buffer), size * count);
+      t->upload_moved = std::chrono::steady_clock::now();
       impl->upload_queued_total -= before - upload.queued_bytes();
       impl->acknowledge_locked(*t, deferred);
     }
@@ -485,6 +505,7 @@ struct HttpClient::Impl {
     auto queued = t.upload->push(offset, std::move(piece));
     if (!queued) return queued.error();
     upload_queued_total += size;
+    t.upload_moved = std::chrono::steady_clock::now();
     if (t.upload_paused) {
       t.upload_paused = false;
       post_locked([this, self = t.shared_from_this()] { resume_on_worker(self); });
@@ -609,6 +630,7 @@ Result<ResourceId> HttpClient::fetch(Request request) {
   if (const auto length = t->request.body_length) {
     if (*length > impl_->config.max_upload_bytes) return make_error("the declared request body is too large");
     t->upload.emplace(*length, UploadLimits{impl_->config.max_upload_piece_bytes, impl_->config.max_upload_queued_pieces});
+    t->upload_moved = std::chrono::steady_clock::now();
   }
   std::lock_guard lock(impl_->mu);
   t->rid = impl_->next_id++;

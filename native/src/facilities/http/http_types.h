@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,9 @@ struct HttpConfig {
   std::size_t max_upload_queued_pieces = 3;
   std::uint64_t max_upload_bytes = std::uint64_t{4} << 30;
   std::size_t max_upload_queued_total = 64 * 1024 * 1024;
+  // A body whose pieces stop coming (or stop being sent) for this long fails its request, so a
+  // page that went away mid-upload (a reload) does not keep a connection and its pieces.
+  std::chrono::milliseconds upload_stall_timeout{120'000};
   long connect_timeout_seconds = 30;
   int max_redirects = 10;
 };

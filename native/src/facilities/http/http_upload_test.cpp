@@ -200,6 +200,24 @@ TEST_F(HttpUploadTest, CancelDuringTheUploadStopsItAndRefusesLaterPieces) {
   EXPECT_EQ(sinks.find("\"complete\": true"), std::string::npos) << sinks;
 }
 
+TEST_F(HttpUploadTest, ABodyWhosePiecesStopComingFailsItsRequest) {
+  HttpConfig c = config();
+  c.upload_stall_timeout = 300ms;
+  HttpClient client(c);
+  // Sent and waiting for the rest, or never sent with a piece held: both are let go.
+  auto sending = client.fetch(upload("POST", server_->url() + "/sink", 8)).value();
+  auto head = send_async(client, sending);
+  ASSERT_TRUE(write(client, sending, 0, body_slice(0, 4)).get());
+  auto held = client.fetch(upload("POST", server_->url() + "/sink", 8)).value();
+  ASSERT_TRUE(write(client, held, 0, body_slice(0, 4)).get());
+  auto answer = head.get();
+  ASSERT_FALSE(answer);
+  EXPECT_NE(answer.error().message.find("stopped coming"), std::string::npos) << answer.error().message;
+  for (int i = 0; i < 100 && client.open_resources() > 0; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(client.open_resources(), 0u);
+  EXPECT_EQ(client.queued_upload_bytes(), 0u);
+}
+
 TEST_F(HttpUploadTest, ABodyInPiecesIsNeverSentTwiceForARedirect) {
   HttpClient client(config());
   // 307 keeps the method and body: the pieces are gone, so the request fails.
