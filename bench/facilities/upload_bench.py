@@ -7,7 +7,6 @@ Markdown table of medians and the shell's peak memory above its baseline.
     upload_bench.py <keph-agent-ridor (test deployment)> <test CA path of that build> <built web UI folder> [MiB] [runs]
 """
 import glob
-import json
 import os
 import statistics
 import subprocess
@@ -20,10 +19,8 @@ E2E = os.path.join(HERE, "..", "..", "native", "e2e")
 sys.path.insert(0, E2E)
 from e2e_session import ensure_display_session  # noqa: E402
 from desktop_e2e import Instance, fresh_env  # noqa: E402
-from recovery_e2e import make_pki  # noqa: E402
+from loopback import start_loopback  # noqa: E402
 from upload_e2e import memory  # noqa: E402
-
-PORT = 47831
 
 
 def main():
@@ -34,13 +31,7 @@ def main():
     size = mib * 1024 * 1024
     chunk = glob.glob(os.path.join(web_dist, "assets", "desktopTransport-*.js"))[0]
     work = tempfile.mkdtemp(prefix="keph-upload-bench-")
-    cert, key = make_pki(ca_path, work)
-    server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "..", "native", "src", "facilities",
-                                                            "testing", "loopback_server.py"),
-                               "--cert", cert, "--key", key, "--root", work, "--port", str(PORT)],
-                              stdout=subprocess.PIPE, text=True)
-    server.stdout.readline()
-    base = f"https://127.0.0.1:{PORT}"
+    server, base = start_loopback(ca_path, work)
     try:
         root = os.path.join(work, "home")
         os.makedirs(root)
