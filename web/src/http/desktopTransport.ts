@@ -155,13 +155,13 @@ export function createDesktopTransport(): Transport {
       sent = true;
       signal.removeEventListener('abort', onAbort);
     }
-    if (inline !== null) {
-      const size = base64Size(inline);
-      reportUploadProgress(request.onUploadProgress, size, size);
-    }
     if (signal.aborted) {
       if (!NULL_BODY_STATUSES.has(answer.status)) void ipc.invoke('http.fetch_cancel_body', { rid: answer.rid }).catch(() => undefined);
       throw abortError(signal);
+    }
+    if (inline !== null) {
+      const size = base64Size(inline);
+      reportUploadProgress(request.onUploadProgress, size, size);
     }
     const stream = NULL_BODY_STATUSES.has(answer.status) ? null : bodyStream(ipc, answer.rid, signal);
     return makeResponse(answer, stream);
