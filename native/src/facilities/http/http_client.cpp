@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "http/cookie_file.h"
 #include "http/request_rules.h"
@@ -598,6 +599,23 @@ struct HttpClient::Impl {
     run_all(deferred);
   }
 
+  void cancel_all(const char* message) {
+    Deferred deferred;
+    {
+      std::lock_guard lock(mu);
+      // A request and its body may share one transfer: abort each transfer once.
+      std::unordered_set<Transfer*> seen;
+      std::vector<std::shared_ptr<Transfer>> open;
+      for (const auto* table : {&requests, &bodies}) {
+        for (const auto& [rid, transfer] : *table) {
+          if (seen.insert(transfer.get()).second) open.push_back(transfer);
+        }
+      }
+      for (auto& transfer : open) abort_locked(transfer, message, deferred);
+    }
+    run_all(deferred);
+  }
+
   HttpConfig config;
   UrlScope scope;
   std::unique_ptr<CURLM, MultiDeleter> multi;
@@ -699,6 +717,8 @@ void HttpClient::fetch_cancel(ResourceId rid) { impl_->cancel(impl_->requests, r
 void HttpClient::fetch_cancel_body(ResourceId body_rid) {
   impl_->cancel(impl_->bodies, body_rid, "response body cancelled");
 }
+
+void HttpClient::fetch_cancel_all() { impl_->cancel_all("request cancelled"); }
 
 std::size_t HttpClient::open_resources() const {
   std::lock_guard lock(impl_->mu);

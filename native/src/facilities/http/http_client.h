@@ -39,6 +39,8 @@ class HttpClient {
   // Both are harmless for a handle that has already finished.
   void fetch_cancel(ResourceId rid);
   void fetch_cancel_body(ResourceId body_rid);
+  // Everything still open, as when the page that asked for it is gone.
+  void fetch_cancel_all();
 
   // Requests and bodies still held (for leak checks).
   std::size_t open_resources() const;

@@ -93,6 +93,21 @@ TEST_F(HttpClientTest, CancellingTheRequestEndsItsBodyToo) {
   release("cancel-req");
 }
 
+TEST_F(HttpClientTest, CancellingEverythingEndsEveryOpenRequestAndBody) {
+  HttpClient client(config());
+  const auto a = get(client, server_->url() + "/gated?name=all-a");
+  auto rid = client.fetch({"GET", server_->url() + "/gated?name=all-b", {}, {}});
+  ASSERT_TRUE(rid);
+  client.fetch_cancel_all();
+  EXPECT_FALSE(read(client, a.body_rid));
+  EXPECT_FALSE(send(client, rid.value()));
+  release("all-a");
+  release("all-b");
+  for (int i = 0; i < 200 && client.open_resources() != 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(client.open_resources(), 0u);
+  client.fetch_cancel_all();  // nothing left: harmless
+}
+
 TEST_F(HttpClientTest, OutOfScopeUrlIsRefusedBeforeAnyConnection) {
   clear_server_log();
   HttpClient client(config());

@@ -88,6 +88,12 @@ class HttpFacility final : public shell::Facility {
 
   void shutdown() override { client_.reset(); }
 
+  // A reloaded page can no longer read or cancel what the old one started; the program has one
+  // window, so everything open belongs to the page that went.
+  void page_replaced(std::string_view /*window*/) override {
+    if (client_) client_->fetch_cancel_all();
+  }
+
   void invoke(const shell::Invocation& call, shell::CommandReply reply) override {
     if (!client_) return reply.reject("the HTTP facility is not running");
     const auto& args = call.args;
