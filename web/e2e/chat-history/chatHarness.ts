@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 
-import { DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
+import { CHAT_DIALOGS_DIST_DIR, DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
 
 export interface ChatHarness {
   backend: StartedBackend;
@@ -46,6 +46,40 @@ export async function startChatHarness(): Promise<ChatHarness> {
     async close() {
       await browser.close();
       await ui.close();
+      await backend.close();
+    },
+  };
+}
+
+export const DIALOGS_PAGE_PATH = 'e2e/chat-dialogs/chat-dialogs.html';
+
+export interface DialogsHarness {
+  backend: StartedBackend;
+  web: WebUiServer;
+  browser: StartedBrowser;
+  /** Opens the test page that mounts one dialog by itself; `query` names it (see chatDialogsMain). */
+  open(query: string): Promise<Page>;
+  close(): Promise<void>;
+}
+
+/** The test-only page that mounts the secrets dialog or the share modal by itself. */
+export async function startDialogsHarness(): Promise<DialogsHarness> {
+  const backend = await startBackend();
+  const web = await serveWebUi({ distDir: CHAT_DIALOGS_DIST_DIR, indexFile: DIALOGS_PAGE_PATH, runtimeConfig: { VITE_APP_SHELL: 'web', VITE_API_BASE_URL: backend.url } });
+  const browser = await startBrowser({ locale: 'en-US' });
+  return {
+    backend,
+    web,
+    browser,
+    async open(query) {
+      const page = await browser.newPage();
+      await page.goto(`${web.url}/${DIALOGS_PAGE_PATH}?${query}`);
+      await page.waitForSelector('body[data-ready="true"]', { state: 'attached' });
+      return page;
+    },
+    async close() {
+      await browser.close();
+      await web.close();
       await backend.close();
     },
   };

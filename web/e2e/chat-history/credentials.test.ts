@@ -1,27 +1,22 @@
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { CHAT_DIALOGS_DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
+import { startDialogsHarness, type DialogsHarness } from './chatHarness';
 
-const PAGE_PATH = 'e2e/chat-dialogs/chat-dialogs.html';
 const MARKER = 'MARKER-7f3a9c-secret';
 
-let backend: StartedBackend;
-let web: WebUiServer;
-let browser: StartedBrowser;
+let dialogs: DialogsHarness;
 
 async function probe(session: string, name: string, value: string): Promise<{ listed: unknown[]; matches: boolean }> {
-  const reply = await fetch(`${backend.url}/__test/credentials/${session}/probe`, { method: 'POST', body: JSON.stringify({ name, value }) });
+  const reply = await fetch(`${dialogs.backend.url}/__test/credentials/${session}/probe`, { method: 'POST', body: JSON.stringify({ name, value }) });
   return (await reply.json()) as { listed: unknown[]; matches: boolean };
 }
 
 async function openDialog(session: string): Promise<{ page: Page; consoleLines: string[] }> {
-  const page = await browser.newPage();
   const consoleLines: string[] = [];
+  const page = await dialogs.open(`dialog=credentials&session=${session}&agent=a1&workspace=ws-1&token=t-1`);
   page.on('console', (line) => consoleLines.push(line.text()));
   page.on('pageerror', (error) => consoleLines.push(String(error)));
-  await page.goto(`${web.url}/${PAGE_PATH}?dialog=credentials&session=${session}&agent=a1&workspace=ws-1&token=t-1`);
-  await page.waitForSelector('body[data-ready="true"]', { state: 'attached' });
   return { page, consoleLines };
 }
 
@@ -36,15 +31,11 @@ async function pageTraces(page: Page): Promise<string> {
 }
 
 beforeAll(async () => {
-  backend = await startBackend();
-  web = await serveWebUi({ distDir: CHAT_DIALOGS_DIST_DIR, indexFile: PAGE_PATH, runtimeConfig: { VITE_APP_SHELL: 'web', VITE_API_BASE_URL: backend.url } });
-  browser = await startBrowser({ locale: 'en-US' });
+  dialogs = await startDialogsHarness();
 }, 60_000);
 
 afterAll(async () => {
-  await browser?.close();
-  await web?.close();
-  await backend?.close();
+  await dialogs?.close();
 });
 
 describe('the secrets dialog', () => {
@@ -91,7 +82,7 @@ describe('the secrets dialog', () => {
     }
     expect((await probe('cred-2', 'API_KEY', 'value-2')).matches).toBe(true);
 
-    await fetch(`${backend.url}/__test/credentials/cred-2/faults`, { method: 'POST', body: JSON.stringify({ code: 'pending' }) });
+    await fetch(`${dialogs.backend.url}/__test/credentials/cred-2/faults`, { method: 'POST', body: JSON.stringify({ code: 'pending' }) });
     await page.getByRole('button', { name: 'Edit API_KEY' }).click();
     await page.locator('input[name="credential-value"]').fill('value-3');
     await page.getByRole('button', { name: 'Save' }).click();
@@ -105,10 +96,10 @@ describe('the secrets dialog', () => {
     await page.getByRole('button', { name: 'Add variable' }).click();
     await page.getByLabel('Variable name').fill('1BAD');
     await page.locator('input[name="credential-value"]').fill('x');
-    const before = ((await (await fetch(`${backend.url}/__test/requests`)).json()) as unknown[]).length;
+    const before = ((await (await fetch(`${dialogs.backend.url}/__test/requests`)).json()) as unknown[]).length;
     await page.getByRole('button', { name: 'Add variable' }).click();
     await page.getByText('Start with a letter or underscore; use only letters, digits and underscores, up to 128 characters').waitFor();
-    const after = ((await (await fetch(`${backend.url}/__test/requests`)).json()) as unknown[]).length;
+    const after = ((await (await fetch(`${dialogs.backend.url}/__test/requests`)).json()) as unknown[]).length;
     expect(after).toBe(before);
     await page.close();
   });

@@ -1,13 +1,10 @@
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { CHAT_DIALOGS_DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
+import { startDialogsHarness, type DialogsHarness } from './chatHarness';
 
-const PAGE_PATH = 'e2e/chat-dialogs/chat-dialogs.html';
 
-let backend: StartedBackend;
-let web: WebUiServer;
-let browser: StartedBrowser;
+let dialogs: DialogsHarness;
 
 interface RecordedRequest {
   method: string;
@@ -16,57 +13,51 @@ interface RecordedRequest {
 }
 
 async function sharePosts(): Promise<RecordedRequest[]> {
-  const requests = (await (await fetch(`${backend.url}/__test/requests`)).json()) as RecordedRequest[];
+  const requests = (await (await fetch(`${dialogs.backend.url}/__test/requests`)).json()) as RecordedRequest[];
   return requests.filter((request) => request.method === 'POST' && request.path.endsWith('/shares'));
 }
 
 async function openModal(): Promise<Page> {
-  const page = await browser.newPage();
-  await page.goto(`${web.url}/${PAGE_PATH}?dialog=share&session=share-s1&workspace=ws-1&token=t-1`);
-  await page.waitForSelector('body[data-ready="true"]', { state: 'attached' });
+  const page = await dialogs.open('dialog=share&session=share-s1&workspace=ws-1&token=t-1');
   await page.getByRole('dialog').waitFor();
   return page;
 }
 
 beforeAll(async () => {
-  backend = await startBackend();
-  web = await serveWebUi({ distDir: CHAT_DIALOGS_DIST_DIR, indexFile: PAGE_PATH, runtimeConfig: { VITE_APP_SHELL: 'web', VITE_API_BASE_URL: backend.url } });
-  browser = await startBrowser({ locale: 'en-US' });
+  dialogs = await startDialogsHarness();
 }, 60_000);
 
 afterAll(async () => {
-  await browser?.close();
-  await web?.close();
-  await backend?.close();
+  await dialogs?.close();
 });
 
 describe('the share modal', () => {
   it('creates a seven-day link that ends in the page’s share route with the token as fragment', async () => {
-    await fetch(`${backend.url}/__test/requests`, { method: 'DELETE' });
+    await fetch(`${dialogs.backend.url}/__test/requests`, { method: 'DELETE' });
     const page = await openModal();
     await page.getByRole('button', { name: 'Create link' }).click();
     const link = page.locator('.session-share-modal__link');
     await link.waitFor();
     const href = (await link.getAttribute('href')) ?? '';
-    expect(href.startsWith(`${web.url}/share/session#`)).toBe(true);
+    expect(href.startsWith(`${dialogs.web.url}/share/session#`)).toBe(true);
     expect(await link.getAttribute('rel')).toContain('noreferrer');
     const [post] = await sharePosts();
-    expect(new URLSearchParams(post?.query).get('share_base_url')).toBe(`${web.url}/share/session`);
+    expect(new URLSearchParams(post?.query).get('share_base_url')).toBe(`${dialogs.web.url}/share/session`);
     await page.close();
   });
 
   it('offers the short link when the service gives one', async () => {
-    await fetch(`${backend.url}/__test/shares`, { method: 'POST', body: JSON.stringify({ short_host: 'https://s.example' }) });
+    await fetch(`${dialogs.backend.url}/__test/shares`, { method: 'POST', body: JSON.stringify({ short_host: 'https://s.example' }) });
     const page = await openModal();
     await page.getByRole('button', { name: 'Create link' }).click();
     const href = await page.locator('.session-share-modal__link').getAttribute('href');
     expect(href?.startsWith('https://s.example/s/')).toBe(true);
-    await fetch(`${backend.url}/__test/shares`, { method: 'POST', body: JSON.stringify({ short_host: '' }) });
+    await fetch(`${dialogs.backend.url}/__test/shares`, { method: 'POST', body: JSON.stringify({ short_host: '' }) });
     await page.close();
   });
 
   it('refuses a custom expiry in the past before any request', async () => {
-    await fetch(`${backend.url}/__test/requests`, { method: 'DELETE' });
+    await fetch(`${dialogs.backend.url}/__test/requests`, { method: 'DELETE' });
     const page = await openModal();
     await page.getByRole('tab', { name: 'Custom' }).click();
     await page.getByLabel('Expiry date').fill('2020-01-01');
