@@ -1,0 +1,32 @@
+import { lazy, Suspense } from 'react';
+
+import { useLocale } from '../../../i18n';
+import { LoadingStateCard, StateEmpty } from '../../../ui';
+import type { SettingsSection } from '../model/sections';
+import { GeneralPanel } from './GeneralPanel';
+
+// Each heavy section (code highlighting, the editor, the chart) is a chunk of its own.
+const DeveloperToolsPanel = lazy(async () => ({ default: (await import('./DeveloperToolsPanel')).DeveloperToolsPanel }));
+
+function SectionFallback() {
+  const { t } = useLocale('common');
+  return <LoadingStateCard title={t('storeFeedbackOptions.loading')} />;
+}
+
+export function SettingsSectionContent({ section }: { section: SettingsSection }) {
+  const { t } = useLocale('settings-center');
+  let content;
+  switch (section) {
+    case 'general':
+      return <GeneralPanel />;
+    case 'developerTools':
+      content = <DeveloperToolsPanel />;
+      break;
+    case 'skills':
+      content = <StateEmpty variant="section" title={t('nav.skills')} description={t('skillsPlaceholder')} />;
+      break;
+    default:
+      content = <StateEmpty variant="section" title={t(`nav.${section}`)} />;
+  }
+  return <Suspense fallback={<SectionFallback />}>{content}</Suspense>;
+}
