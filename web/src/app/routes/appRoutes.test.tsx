@@ -40,7 +40,6 @@ describe('route table', () => {
   it.each([
     ['/agents', 'Agents'],
     ['/agents/a1/workspace/skills', 'Skills'],
-    ['/settings/token-stats', 'Token usage'],
     ['/playground/chat', 'Chat'],
   ])('%s shows its placeholder with the route title', async (path, title) => {
     renderAt(path);

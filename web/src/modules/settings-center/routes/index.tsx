@@ -1,5 +1,6 @@
-import { Navigate, useLocation, type RouteObject } from 'react-router';
+import type { RouteObject } from 'react-router';
 
+import { ReplaceRedirect } from '../../../app/routes/redirects';
 import { routeHandle } from '../../../app/routes/routeHandle';
 import type { SettingsSection } from '../model/sections';
 
@@ -12,14 +13,8 @@ export const SETTINGS_SECTIONS = [
   ['token-stats', 'tokenStats'],
 ] as const satisfies ReadonlyArray<readonly [string, SettingsSection]>;
 
-/** "/settings" opens the general section; the return path and scope travel along. */
-function SettingsRedirect() {
-  const { search, state } = useLocation();
-  return <Navigate replace to={{ pathname: '/settings/general', search }} state={state as unknown} />;
-}
-
 export const moduleRoutes: RouteObject[] = [
-  { path: '/settings', handle: routeHandle('settings-center.title', 'settings-center'), element: <SettingsRedirect /> },
+  { path: '/settings', handle: routeHandle('settings-center.title', 'settings-center'), element: <ReplaceRedirect to="/settings/general" /> },
   ...SETTINGS_SECTIONS.map(([path, section]) => ({
     path: `/settings/${path}`,
     handle: routeHandle(`settings-center.pages.${section}.title`, 'settings-center'),
