@@ -2,6 +2,7 @@ import { lazy, Suspense } from 'react';
 
 import { useLocale } from '../../../i18n';
 import { LoadingStateCard, StateEmpty } from '../../../ui';
+import { McpServerConsole } from '../../mcp-management';
 import type { SettingsSection } from '../model/sections';
 import { GeneralPanel } from './GeneralPanel';
 
@@ -21,6 +22,9 @@ export function SettingsSectionContent({ section }: { section: SettingsSection }
       return <GeneralPanel />;
     case 'developerTools':
       content = <DeveloperToolsPanel />;
+      break;
+    case 'mcpServers':
+      content = <McpServerConsole showSwitch={false} />;
       break;
     case 'skills':
       content = <StateEmpty variant="section" title={t('nav.skills')} description={t('skillsPlaceholder')} />;
