@@ -2,6 +2,7 @@ import { lazy, Suspense } from 'react';
 
 import { useLocale } from '../../../i18n';
 import { LoadingStateCard, StateEmpty } from '../../../ui';
+import { UsageStatsConsole } from '../../billing';
 import { McpServerConsole } from '../../mcp-management';
 import type { SettingsSection } from '../model/sections';
 import { GeneralPanel } from './GeneralPanel';
@@ -25,6 +26,9 @@ export function SettingsSectionContent({ section }: { section: SettingsSection }
       break;
     case 'mcpServers':
       content = <McpServerConsole showSwitch={false} />;
+      break;
+    case 'tokenStats':
+      content = <UsageStatsConsole />;
       break;
     case 'skills':
       content = <StateEmpty variant="section" title={t('nav.skills')} description={t('skillsPlaceholder')} />;
