@@ -22,8 +22,16 @@ function entryInstallUrl(reply: Record<string, unknown>, key: string): string | 
   return text((entry as Record<string, unknown>).install_url);
 }
 
-function isLoopbackHost(hostname: string): boolean {
+export function isLoopbackHost(hostname: string): boolean {
   return hostname === '127.0.0.1' || hostname === 'localhost' || hostname === '[::1]';
+}
+
+export function isLoopbackOrigin(value: string): boolean {
+  try {
+    return isLoopbackHost(new URL(value).hostname);
+  } catch {
+    return false;
+  }
 }
 
 /**

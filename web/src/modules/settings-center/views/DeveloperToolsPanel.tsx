@@ -8,7 +8,7 @@ import { useSessionStore } from '../../../session/sessionStore';
 import { AlertDialog, Button, ErrorStateCard, LoadingStateCard, SegmentedTabs, Tabs } from '../../../ui';
 import { CodeBlock } from '../../../ui/highlight';
 import { ensureUserSecretKey, regenerateUserSecretKey } from '../api/userSecretKeyApi';
-import { cliInstallCommand, readCliInstallConfig, type CliInstallConfig, type CliPlatform } from '../model/installCommand';
+import { cliInstallCommand, isLoopbackOrigin, readCliInstallConfig, type CliInstallConfig, type CliPlatform } from '../model/installCommand';
 import { toolClientSnippet } from '../model/toolClientSnippet';
 import { maskSecretKey, type UserSecretKey } from '../model/userSecretKey';
 import { useSingleFlight } from '../model/useSingleFlight';
@@ -16,14 +16,6 @@ import { CopyButton } from './CopyButton';
 
 type Loaded = { key: UserSecretKey; config: CliInstallConfig };
 type LoadState = { phase: 'loading' } | { phase: 'error' } | ({ phase: 'ready' } & Loaded);
-
-function isLoopbackOrigin(value: string): boolean {
-  try {
-    return ['127.0.0.1', 'localhost', '[::1]'].includes(new URL(value).hostname);
-  } catch {
-    return false;
-  }
-}
 
 // The test deployment is the build whose release host is on loopback.
 const TEST_DEPLOYMENT = isLoopbackOrigin(BUILTIN_RELEASE_HOST);

@@ -8,6 +8,7 @@ import type { SettingsSection } from '../model/sections';
 import { GeneralPanel } from './GeneralPanel';
 
 // Each heavy section (code highlighting, the editor, the chart) is a chunk of its own.
+const ClientsPanel = lazy(async () => ({ default: (await import('./ClientsPanel')).ClientsPanel }));
 const DeveloperToolsPanel = lazy(async () => ({ default: (await import('./DeveloperToolsPanel')).DeveloperToolsPanel }));
 
 function SectionFallback() {
@@ -24,17 +25,18 @@ export function SettingsSectionContent({ section }: { section: SettingsSection }
     case 'developerTools':
       content = <DeveloperToolsPanel />;
       break;
+    case 'clients':
+      content = <ClientsPanel />;
+      break;
     case 'mcpServers':
       content = <McpServerConsole showSwitch={false} />;
-      break;
-    case 'tokenStats':
-      content = <UsageStatsConsole />;
       break;
     case 'skills':
       content = <StateEmpty variant="section" title={t('nav.skills')} description={t('skillsPlaceholder')} />;
       break;
+    case 'tokenStats':
     default:
-      content = <StateEmpty variant="section" title={t(`nav.${section}`)} />;
+      content = <UsageStatsConsole />;
   }
   return <Suspense fallback={<SectionFallback />}>{content}</Suspense>;
 }
