@@ -26,14 +26,14 @@ export interface AppSession {
   screenshot(page: Page, name: string): Promise<void>;
 }
 
-export function setUpAppSession(defaultConfig: Record<string, string> = {}): AppSession {
+export function setUpAppSession(defaultConfig: Record<string, string> = {}, distDir: string = DIST_DIR): AppSession {
   let backend: StartedBackend;
   let ui: WebUiServer;
   let browser: StartedBrowser | null = null;
 
   beforeAll(async () => {
     backend = await startBackend();
-    ui = await serveWebUi({ distDir: DIST_DIR });
+    ui = await serveWebUi({ distDir });
   });
   afterAll(async () => {
     await ui?.close();

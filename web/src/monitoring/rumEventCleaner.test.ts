@@ -38,7 +38,7 @@ describe('cleanRumEvent', () => {
     ['a sign-in resource', { type: 'resource', resource: { url: 'https://api.test/api/v1/auth/token' } }, undefined],
     ['a resource with a query', { type: 'resource', resource: { url: 'https://api.test/api/v1/agents?page=1' } }, undefined],
     ['an ungrouped identifier', { type: 'resource', resource: { url: 'https://api.test/api/v1/agents/a1b2' } }, '/api/v1/agents/?'],
-    ['a non-view event with a view query', { type: 'action', view: { url: 'https://app.test/x?token=1' } }, undefined],
+    ['a non-view event whose view still has a query', { type: 'action', view: { name: 'https://app.test/x?token=1' } }, undefined],
     ['an unknown type', { type: 'telemetry' }, undefined],
   ])('drops %s', (_name, event, grouped) => {
     expect(cleanRumEvent(event, grouped)).toBeNull();
@@ -48,6 +48,7 @@ describe('cleanRumEvent', () => {
     ['a static asset', { type: 'resource', resource: { url: 'https://app.test/assets/index-Ab12.js' } }, '/assets/index-?.js'],
     ['a versioned path', { type: 'resource', resource: { url: 'https://api.test/api/v1/agents' } }, '/api/v1/agents'],
     ['a long task', { type: 'long_task' }, undefined],
+    ['an error on a page address with a query', { type: 'error', view: { url: 'https://app.test/a?sessionScope=x' }, error: { message: 'x' } }, undefined],
   ])('keeps %s', (_name, event, grouped) => {
     expect(cleanRumEvent(event, grouped)).not.toBeNull();
   });

@@ -64,8 +64,6 @@ export function cleanRumEvent(input: RumEvent, groupedPath?: string): RumEvent |
     const path = pathOf(originalResource);
     if (groupedPath !== undefined && groupedPath !== path && !STATIC_ASSET.test(path) && hasIdentifierSegment(path)) return null;
   }
-  if (input.type !== 'view' && hasQuery(input.view?.url)) return null;
-
   const event: RumEvent = structuredClone(input);
   if (event.view) {
     if (event.view.url) event.view.url = withoutQuery(event.view.url);
@@ -78,5 +76,8 @@ export function cleanRumEvent(input: RumEvent, groupedPath?: string): RumEvent |
     if (typeof event.error.stack === 'string') event.error.stack = redactText(event.error.stack);
   }
   if (event.action?.target) event.action.target.name = '[REDACTED]';
+  // Whatever still carries a view query after cleaning (a field the rules above do not know)
+  // is not sent.
+  if (event.type !== 'view' && Object.values(event.view ?? {}).some((value) => typeof value === 'string' && hasQuery(value))) return null;
   return event;
 }

@@ -100,7 +100,7 @@ function DesktopActions() {
           <p className="settings-card__description">{t('personal.desktopUpdate.description')}</p>
         </div>
         <Button variant="secondary" onClick={requestDesktopUpdateCheck}>
-          <span className="pnh-iconfont-update pnh-iconfont-Regenerate" aria-hidden="true" />
+          <span className="pnh-iconfont-update" aria-hidden="true" />
           {t('personal.desktopUpdate.checkButton')}
         </Button>
       </div>
