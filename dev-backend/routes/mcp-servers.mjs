@@ -8,6 +8,7 @@
 //   GET    /state    servers as stored (config_json included)
 //   DELETE /state    back to the sample servers
 import { randomUUID } from 'node:crypto';
+import { installFaults } from '../faults.mjs';
 import { envelope, readJson, sendJson } from '../server.mjs';
 
 const tools = (prefix, count) =>
@@ -48,26 +49,13 @@ function wire(server) {
 }
 
 export function register(app) {
-  const state = { servers: samples(), faults: [] };
+  const state = { servers: samples() };
   app.state.mcp = state;
+  const faults = installFaults(app, '/__test/mcp/faults');
 
   const fail = (res, status, code, errorCode, message) => sendJson(res, status, envelope(null, { success: false, code, errorCode, message }));
 
-  app.intercept(async (req, res, { url }) => {
-    const fault = state.faults.find((f) => f.method === req.method && new RegExp(f.path).test(url.pathname));
-    if (!fault) return false;
-    fault.times -= 1;
-    if (fault.times <= 0) state.faults.splice(state.faults.indexOf(fault), 1);
-    if (fault.delayMs > 0) await new Promise((resolve) => setTimeout(resolve, fault.delayMs));
-    if (!fault.status && fault.delayMs > 0) return false;
-    fail(res, fault.status ?? 400, fault.code ?? fault.status ?? 400, fault.errorCode ?? '', fault.message ?? 'failed');
-    return true;
-  });
 
-  app.post('/__test/mcp/faults', async (req, res) => {
-    state.faults.push({ times: 1, ...((await readJson(req)) ?? {}) });
-    sendJson(res, 200, { ok: true });
-  });
   app.post('/__test/mcp/servers', async (req, res) => {
     const { count = 1 } = (await readJson(req)) ?? {};
     for (let i = 0; i < count; i += 1) {
@@ -86,7 +74,7 @@ export function register(app) {
   app.get('/__test/mcp/state', (_req, res) => sendJson(res, 200, { servers: state.servers }));
   app.delete('/__test/mcp/state', (_req, res) => {
     state.servers = samples();
-    state.faults.length = 0;
+    faults.clear();
     sendJson(res, 200, { ok: true });
   });
 

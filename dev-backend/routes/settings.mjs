@@ -10,6 +10,7 @@
 //   GET    /state         credentials by account and the POST count
 //   DELETE /state         forget everything
 import { randomBytes, randomUUID } from 'node:crypto';
+import { installFaults } from '../faults.mjs';
 import { envelope, readJson, sendJson } from '../server.mjs';
 
 function origin(req) {
@@ -21,22 +22,13 @@ function defaultInstallConfig(req) {
 }
 
 export function register(app) {
-  const state = { keys: new Map(), posts: 0, faults: [], deployment: { type: 'saas', delayMs: 0 }, installConfig: null };
+  const state = { keys: new Map(), posts: 0, deployment: { type: 'saas', delayMs: 0 }, installConfig: null };
   app.state.settings = state;
+  const faults = installFaults(app, '/__test/settings/faults');
 
   const fail = (res, status, code, errorCode, message) =>
     sendJson(res, status, envelope(null, { success: false, code, errorCode, message }));
 
-  app.intercept(async (req, res, { url }) => {
-    const fault = state.faults.find((f) => f.method === req.method && new RegExp(f.path).test(url.pathname));
-    if (!fault) return false;
-    fault.times -= 1;
-    if (fault.times <= 0) state.faults.splice(state.faults.indexOf(fault), 1);
-    if (fault.delayMs > 0) await new Promise((resolve) => setTimeout(resolve, fault.delayMs));
-    if (!fault.status && fault.delayMs > 0) return false;
-    fail(res, fault.status ?? 400, fault.code ?? fault.status ?? 400, fault.errorCode ?? '', fault.message ?? 'failed');
-    return true;
-  });
 
   const accountOf = (req) => {
     const token = String(req.headers['x-ai-auth-token'] ?? '');
@@ -44,10 +36,6 @@ export function register(app) {
     return entry?.state === 'valid' ? entry.account.accountUuid : null;
   };
 
-  app.post('/__test/settings/faults', async (req, res) => {
-    state.faults.push({ times: 1, ...((await readJson(req)) ?? {}) });
-    sendJson(res, 200, { ok: true });
-  });
   app.put('/__test/settings/deployment', async (req, res) => {
     state.deployment = { type: 'saas', delayMs: 0, ...((await readJson(req)) ?? {}) };
     sendJson(res, 200, { ok: true });
@@ -60,7 +48,7 @@ export function register(app) {
   app.delete('/__test/settings/state', (_req, res) => {
     state.keys.clear();
     state.posts = 0;
-    state.faults.length = 0;
+    faults.clear();
     state.deployment = { type: 'saas', delayMs: 0 };
     state.installConfig = null;
     sendJson(res, 200, { ok: true });

@@ -6,6 +6,7 @@
 //   PUT    /agents  {agents: [{agent_uuid, name, daily}]}   replaces the sample agents
 //   PUT    /report  {body}   answers the overview with this content as given (null: computed)
 //   DELETE /state   back to the samples
+import { installFaults } from '../faults.mjs';
 import { envelope, readJson, sendJson } from '../server.mjs';
 
 const DAY = 86_400_000;
@@ -66,23 +67,10 @@ function report(agents, range, zone, now) {
 }
 
 export function register(app) {
-  const state = { agents: SAMPLE_AGENTS, faults: [], report: null };
+  const state = { agents: SAMPLE_AGENTS, report: null };
   app.state.usage = state;
+  const faults = installFaults(app, '/__test/usage/faults');
 
-  app.intercept(async (req, res, { url }) => {
-    const fault = state.faults.find((f) => f.method === req.method && new RegExp(f.path).test(url.pathname));
-    if (!fault) return false;
-    fault.times -= 1;
-    if (fault.times <= 0) state.faults.splice(state.faults.indexOf(fault), 1);
-    if (fault.delayMs > 0) await new Promise((resolve) => setTimeout(resolve, fault.delayMs));
-    if (!fault.status && fault.delayMs > 0) return false;
-    sendJson(res, fault.status ?? 400, envelope(null, { success: false, code: fault.code ?? fault.status ?? 400, errorCode: fault.errorCode ?? '', message: fault.message ?? 'failed' }));
-    return true;
-  });
-  app.post('/__test/usage/faults', async (req, res) => {
-    state.faults.push({ times: 1, ...((await readJson(req)) ?? {}) });
-    sendJson(res, 200, { ok: true });
-  });
   app.put('/__test/usage/agents', async (req, res) => {
     state.agents = ((await readJson(req)) ?? {}).agents ?? SAMPLE_AGENTS;
     sendJson(res, 200, { ok: true });
@@ -92,7 +80,8 @@ export function register(app) {
     sendJson(res, 200, { ok: true });
   });
   app.delete('/__test/usage/state', (_req, res) => {
-    Object.assign(state, { agents: SAMPLE_AGENTS, faults: [], report: null });
+    Object.assign(state, { agents: SAMPLE_AGENTS, report: null });
+    faults.clear();
     sendJson(res, 200, { ok: true });
   });
 

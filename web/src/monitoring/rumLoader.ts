@@ -7,7 +7,6 @@ import type { ErrorInfo } from 'react';
 import { setRenderErrorReporter, type RenderErrorKind } from '../boot/renderErrorCallbacks';
 import { appConfig } from '../config';
 import { useSessionStore } from '../session/sessionStore';
-import { cleanRumEvent } from './rumEventCleaner';
 import type { RumLibrary, RumLibraryModule } from './rumLibrary';
 
 type LoaderState = 'not-loaded' | 'loading' | 'active' | 'failed';
@@ -52,8 +51,16 @@ async function activate(): Promise<boolean> {
     state = 'failed';
     return false;
   }
+  let cleaner: typeof import('./rumEventCleaner');
   try {
-    library = module.startRumLibrary({ config, service: 'vorn-front', brand: appConfig.productBrand, beforeSend: (event) => cleanRumEvent(event) });
+    cleaner = await import('./rumEventCleaner');
+  } catch {
+    console.error('[RUM] Dynamic module load failed');
+    state = 'failed';
+    return false;
+  }
+  try {
+    library = module.startRumLibrary({ config, service: 'vorn-front', brand: appConfig.productBrand, beforeSend: (event) => cleaner.cleanRumEvent(event) });
   } catch {
     console.error('[RUM] Initialization failed');
     state = 'failed';
