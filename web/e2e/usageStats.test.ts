@@ -1,7 +1,7 @@
 // Usage statistics in the settings centre, in Chromium against the loopback backend.
 import { beforeEach, describe, expect, it } from 'vitest';
 
-import { recordPolicyViolations } from './harness';
+import { DIST_DIR, recordPolicyViolations } from './harness';
 import { setUpAppSession } from './settings-pages/appSession';
 
 const app = setUpAppSession();
@@ -60,5 +60,22 @@ describe('usage statistics', () => {
     const page = await app.open('/settings/token-stats');
     await page.getByText('No usage in this period').waitFor();
     expect(await page.locator('.usage-summary__value').first().innerText()).toBe('0 points');
+  });
+});
+
+describe('usage statistics under the desktop window policy', () => {
+  const strict = setUpAppSession({}, DIST_DIR, { desktopPolicy: true });
+
+  it('draws the chart and its tooltip without a policy violation', async () => {
+    const page = await strict.open('/settings/token-stats');
+    const violations = await recordPolicyViolations(page);
+    await page.reload();
+    const canvas = page.locator('.usage-trend canvas');
+    await canvas.waitFor();
+    await page.getByText('Ops Sentinel').first().waitFor();
+    const box = (await canvas.boundingBox())!;
+    await page.mouse.move(box.x + box.width * 0.8, box.y + box.height * 0.8);
+    await page.waitForFunction(() => document.querySelector('.usage-tooltip')?.textContent?.includes('points'));
+    expect(violations).toEqual([]);
   });
 });

@@ -26,14 +26,18 @@ export interface AppSession {
   screenshot(page: Page, name: string): Promise<void>;
 }
 
-export function setUpAppSession(defaultConfig: Record<string, string> = {}, distDir: string = DIST_DIR): AppSession {
+export function setUpAppSession(
+  defaultConfig: Record<string, string> = {},
+  distDir: string = DIST_DIR,
+  options: { desktopPolicy?: boolean } = {},
+): AppSession {
   let backend: StartedBackend;
   let ui: WebUiServer;
   let browser: StartedBrowser | null = null;
 
   beforeAll(async () => {
     backend = await startBackend();
-    ui = await serveWebUi({ distDir });
+    ui = await serveWebUi({ distDir, ...(options.desktopPolicy ? { desktopPolicy: { connectSrc: [backend.url] } } : {}) });
   });
   afterAll(async () => {
     await ui?.close();
@@ -49,18 +53,18 @@ export function setUpAppSession(defaultConfig: Record<string, string> = {}, dist
 
   return {
     backendUrl: () => backend.url,
-    async open(address, options = {}) {
+    async open(address, openOptions = {}) {
       const handOff = `${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: `${ui.url}${address}` })}`;
       ui.setRuntimeConfig({
         VITE_APP_SHELL: 'web',
         VITE_API_BASE_URL: backend.url,
-        VITE_DEFAULT_LOCALE: options.locale ?? 'en-US',
+        VITE_DEFAULT_LOCALE: openOptions.locale ?? 'en-US',
         VITE_DEFAULT_SOURCE_URL: handOff,
         VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
         ...defaultConfig,
-        ...options.extraConfig,
+        ...openOptions.extraConfig,
       });
-      browser = await startBrowser({ locale: options.locale ?? 'en-US', colorScheme: options.colorScheme ?? 'light' });
+      browser = await startBrowser({ locale: openOptions.locale ?? 'en-US', colorScheme: openOptions.colorScheme ?? 'light' });
       const page = await browser.newPage();
       await page.goto(`${ui.url}${address}`);
       await page.waitForURL((url) => url.searchParams.has('sessionScope'));
