@@ -24,7 +24,8 @@ describe('route table', () => {
     ['/agents/a1/workspace/webhooks?tab=2&sessionScope=s:w', '/agents/a1/workspace/task-intake', '?tab=2&sessionScope=s:w'],
   ])('%s redirects to %s without a history entry', async (from, pathname, search) => {
     const router = renderAt(from);
-    await waitFor(() => expect(router.state.location.pathname).toBe(pathname));
+    // A redirect to a lazily loaded page commits once the page's module has loaded.
+    await waitFor(() => expect(router.state.location.pathname).toBe(pathname), { timeout: 5_000 });
     expect(router.state.location.search).toBe(search);
     expect(router.state.historyAction).toBe('REPLACE');
   });
