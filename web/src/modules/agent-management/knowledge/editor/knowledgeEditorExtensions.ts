@@ -7,6 +7,7 @@ import { Markdown } from '@tiptap/markdown';
 import StarterKit from '@tiptap/starter-kit';
 import type { Marked } from 'marked';
 
+import { KnowledgePaste } from './knowledgePaste';
 import { KnowledgeSource } from './knowledgeSource';
 import { LantrelBlock } from './lantrelBlock';
 import { LantrelText } from './lantrelText';
@@ -31,7 +32,7 @@ export function knowledgeEditorExtensions(options: KnowledgeEditorExtensionOptio
         isAllowedUri: (url) => isSafeLinkTarget(url),
       },
     }),
-    Image.configure({ inline: false, allowBase64: true }).extend({
+    Image.configure({ inline: true, allowBase64: true }).extend({
       parseHTML() {
         return [{ tag: 'img[src]', getAttrs: (element) => (isSafeImageSource(element.getAttribute('src')) ? null : false) }];
       },
@@ -41,6 +42,7 @@ export function knowledgeEditorExtensions(options: KnowledgeEditorExtensionOptio
     TableKit.configure({ table: { resizable: false } }),
     Placeholder.configure({ placeholder: options.placeholder ?? '' }),
     KnowledgeSource,
+    KnowledgePaste.configure({ marked: options.marked }),
     options.lantrelBlock ?? LantrelBlock,
     LantrelText,
     // The library's typings name its bundled marked; the instance is the same API.

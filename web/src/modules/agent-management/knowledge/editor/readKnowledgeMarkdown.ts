@@ -122,7 +122,8 @@ class Reader {
     try {
       const node = this.engine.schema.nodeFromJSON({ ...json, attrs: { ...json.attrs, knowledgeSource: index } });
       node.check();
-      return node;
+      // A paragraph that read as nothing (an empty link, say) would lose its text once edited.
+      return node.type.name === 'paragraph' && node.content.size === 0 ? undefined : node;
     } catch {
       return undefined;
     }

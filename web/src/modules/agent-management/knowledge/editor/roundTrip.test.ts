@@ -4,11 +4,17 @@ import type { Node as ProseMirrorNode } from '@tiptap/pm/model';
 import spec from 'commonmark-spec';
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { knowledgeMarkdownEngine } from './knowledgeMarkdownSession';
+import {
+  knowledgeMarkdownEngine,
+  loadKnowledgeMarkdown,
+  markdownSerializer,
+  type KnowledgeMarkdownSession,
+} from './knowledgeMarkdownSession';
 import { createKnowledgeMarked } from './knowledgeMarked';
 import { readKnowledgeMarkdown } from './readKnowledgeMarkdown';
 import { CORPUS_TITLES, ROUND_TRIP_CORPUS } from './roundTripCorpus';
 import { mountTestEditor } from './testEditor';
+import { writeKnowledgeMarkdown } from './writeKnowledgeMarkdown';
 
 const editors: Editor[] = [];
 function mount(text: string, options: Parameters<typeof mountTestEditor>[1] = {}) {
@@ -51,21 +57,30 @@ function withoutSource(node: ProseMirrorNode): unknown {
   return json;
 }
 
+/** Writes through the pieces, past the shortcut for an untouched document. */
+function writeThroughPieces(editor: Editor, session: KnowledgeMarkdownSession): string {
+  const engine = knowledgeMarkdownEngine(editor, createKnowledgeMarked());
+  const other = { ...session.read, doc: engine.schema.topNodeType.create(null, engine.schema.nodes['paragraph']!.create()) };
+  return writeKnowledgeMarkdown(editor.state.doc, other, markdownSerializer(engine));
+}
+
 describe('round trip without edits', () => {
   it.each(Object.entries(ROUND_TRIP_CORPUS))('%s is byte-identical', (name, text) => {
-    const { session } = mount(text, optionsFor(name));
+    const { editor, session } = mount(text, optionsFor(name));
     expect(session.write()).toBe(text);
+    if (session.read.pieces.length > 0) expect(writeThroughPieces(editor, session)).toBe(text);
   });
 
   it('gives every CommonMark example back byte for byte', () => {
+    const { editor, marked } = mount('');
     const failures: number[] = [];
     for (const example of spec.tests) {
-      const { editor, session } = mountTestEditor(example.markdown);
-      if (session.write() !== example.markdown) failures.push(example.number);
-      editor.destroy();
+      const session = loadKnowledgeMarkdown(editor, marked, example.markdown, {});
+      const pieced = session.read.pieces.length > 0 ? writeThroughPieces(editor, session) : example.markdown;
+      if (session.write() !== example.markdown || pieced !== example.markdown) failures.push(example.number);
     }
     expect(failures).toEqual([]);
-  });
+  }, 60_000);
 });
 
 describe('round trip with one edit', () => {
@@ -163,5 +178,42 @@ describe('probes', () => {
   it('injects no style element', () => {
     mount('x');
     expect(document.querySelectorAll('style')).toHaveLength(0);
+  });
+});
+
+function paste(editor: Editor, text: string, html = ''): void {
+  const event = new Event('paste', { bubbles: true, cancelable: true });
+  Object.defineProperty(event, 'clipboardData', {
+    value: { getData: (type: string) => (type === 'text/plain' ? text : type === 'text/html' ? html : ''), types: ['text/plain'] },
+  });
+  editor.view.dom.dispatchEvent(event);
+}
+
+describe('pasting plain text', () => {
+  it('replaces the whole document with the parsed nodes', () => {
+    const { editor, session } = mount('old\n\ntext\n');
+    editor.commands.selectAll();
+    paste(editor, '# New\n\n- a\n- b\n\n```chart\nx: 1\n```');
+    expect(editor.state.doc.toJSON().content.map((node: { type: string }) => node.type)).toEqual([
+      'heading',
+      'bulletList',
+      'lantrelBlock',
+    ]);
+    expect(session.write()).toBe('# New\n\n- a\n- b\n\n```chart\nx: 1\n```\n');
+  });
+
+  it('replaces a wholly selected paragraph', () => {
+    const { editor, session } = mount('keep\n\nswap\n\nkeep too\n');
+    editor.commands.setTextSelection({ from: 7, to: 11 });
+    paste(editor, '> quoted');
+    expect(session.write()).toBe('keep\n\n> quoted\n\nkeep too\n');
+  });
+
+  it('leaves pasted HTML to the schema', () => {
+    const { editor } = mount('x\n');
+    editor.commands.selectAll();
+    paste(editor, 'plain', '<p>from <b>html</b></p><script>window.pwned=1</script><img src="javascript:alert(1)">');
+    expect(editor.getHTML()).not.toMatch(/script|javascript/);
+    expect(editor.state.doc.textContent).toContain('from html');
   });
 });

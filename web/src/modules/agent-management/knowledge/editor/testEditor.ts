@@ -1,4 +1,5 @@
 import { Editor } from '@tiptap/core';
+import type { Marked } from 'marked';
 
 import { knowledgeEditorExtensions } from './knowledgeEditorExtensions';
 import { loadKnowledgeMarkdown, type KnowledgeMarkdownSession } from './knowledgeMarkdownSession';
@@ -9,10 +10,10 @@ import type { KnowledgeReadOptions } from './readKnowledgeMarkdown';
 export function mountTestEditor(
   text: string,
   options: KnowledgeReadOptions = {},
-): { editor: Editor; session: KnowledgeMarkdownSession } {
+): { editor: Editor; marked: Marked; session: KnowledgeMarkdownSession } {
   const marked = createKnowledgeMarked();
   const element = document.createElement('div');
   document.body.append(element);
   const editor = new Editor({ element, extensions: knowledgeEditorExtensions({ marked }), injectCSS: false });
-  return { editor, session: loadKnowledgeMarkdown(editor, marked, text, options) };
+  return { editor, marked, session: loadKnowledgeMarkdown(editor, marked, text, options) };
 }
