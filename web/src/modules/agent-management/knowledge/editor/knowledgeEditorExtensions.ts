@@ -1,7 +1,7 @@
 import type { AnyExtension } from '@tiptap/core';
 import Image from '@tiptap/extension-image';
 import { TaskItem, TaskList } from '@tiptap/extension-list';
-import { TableKit } from '@tiptap/extension-table';
+import { Table, TableCell, TableHeader, TableRow } from '@tiptap/extension-table';
 import { Placeholder } from '@tiptap/extensions';
 import { Markdown } from '@tiptap/markdown';
 import StarterKit from '@tiptap/starter-kit';
@@ -11,13 +11,31 @@ import { KnowledgePaste } from './knowledgePaste';
 import { KnowledgeSource } from './knowledgeSource';
 import { LantrelBlock } from './lantrelBlock';
 import { LantrelText } from './lantrelText';
-import { isSafeImageSource, isSafeLinkTarget } from '../model/noteUrl';
+import { isSafeImageSource, isSafeLinkTarget, resolveNoteUrl } from '../model/noteUrl';
 
 export interface KnowledgeEditorExtensionOptions {
   marked: Marked;
   placeholder?: string;
+  /** Base of relative image addresses. */
+  docDomain?: string | null;
   /** Replaces the plain block node, e.g. with one that draws the block as the reader does. */
   lantrelBlock?: AnyExtension;
+}
+
+/**
+ * Cell alignment as a data attribute: the desktop page's style policy refuses style attributes
+ * (the stylesheet aligns by it).
+ */
+function alignWithoutStyle(this: { parent?: (() => Record<string, unknown>) | null }): Record<string, unknown> {
+  const inherited = this.parent?.() ?? {};
+  return {
+    ...inherited,
+    align: {
+      ...(inherited['align'] as object),
+      renderHTML: (attributes: Record<string, unknown>) =>
+        typeof attributes['align'] === 'string' ? { 'data-align': attributes['align'] } : {},
+    },
+  };
 }
 
 export function knowledgeEditorExtensions(options: KnowledgeEditorExtensionOptions): AnyExtension[] {
@@ -36,10 +54,20 @@ export function knowledgeEditorExtensions(options: KnowledgeEditorExtensionOptio
       parseHTML() {
         return [{ tag: 'img[src]', getAttrs: (element) => (isSafeImageSource(element.getAttribute('src')) ? null : false) }];
       },
+      renderHTML({ HTMLAttributes }) {
+        const raw: unknown = HTMLAttributes['src'];
+        const src = typeof raw === 'string' ? resolveNoteUrl(raw, 'image', options.docDomain ?? null) : undefined;
+        const alt = typeof HTMLAttributes['alt'] === 'string' ? HTMLAttributes['alt'] : '';
+        if (src === undefined) return ['span', { class: 'workspace-knowledge__image-alt' }, alt];
+        return ['img', { ...HTMLAttributes, src, loading: 'lazy', referrerpolicy: 'no-referrer' }];
+      },
     }),
     TaskList,
     TaskItem.configure({ nested: true }),
-    TableKit.configure({ table: { resizable: false } }),
+    Table.configure({ resizable: false }),
+    TableRow,
+    TableHeader.extend({ addAttributes: alignWithoutStyle }),
+    TableCell.extend({ addAttributes: alignWithoutStyle }),
     Placeholder.configure({ placeholder: options.placeholder ?? '' }),
     KnowledgeSource,
     KnowledgePaste.configure({ marked: options.marked }),

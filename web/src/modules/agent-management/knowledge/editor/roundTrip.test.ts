@@ -175,6 +175,21 @@ describe('probes', () => {
     expect(editor.state.doc.child(1).type.name).toBe('lantrelBlock');
   });
 
+  it('aligns table cells without style attributes', () => {
+    const { editor } = mount(ROUND_TRIP_CORPUS['alignedTable']!);
+    const cells = editor.view.dom.querySelectorAll('td, th');
+    expect(cells.length).toBeGreaterThan(0);
+    expect(editor.view.dom.querySelectorAll('td[style], th[style]')).toHaveLength(0);
+    expect(editor.view.dom.querySelector('th[data-align="center"]')).not.toBeNull();
+  });
+
+  it('draws unsafe images as their alternative text', () => {
+    const { editor } = mount('![alt text](javascript:alert(1)) ![ok](https://a.example/i.png)\n');
+    const images = [...editor.view.dom.querySelectorAll('img:not(.ProseMirror-separator)')];
+    expect(images.map((image) => image.getAttribute('src'))).toEqual(['https://a.example/i.png']);
+    expect(editor.view.dom.textContent).toContain('alt text');
+  });
+
   it('injects no style element', () => {
     mount('x');
     expect(document.querySelectorAll('style')).toHaveLength(0);
