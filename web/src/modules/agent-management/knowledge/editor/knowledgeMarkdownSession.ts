@@ -1,4 +1,5 @@
 import type { Editor } from '@tiptap/core';
+import { EditorState } from '@tiptap/pm/state';
 import type { Marked } from 'marked';
 
 import { readKnowledgeMarkdown, type KnowledgeMarkdownEngine, type KnowledgeReadOptions } from './readKnowledgeMarkdown';
@@ -31,9 +32,7 @@ export function loadKnowledgeMarkdown(
   const engine = knowledgeMarkdownEngine(editor, marked);
   const read = readKnowledgeMarkdown(engine, text, options);
   const serialize = markdownSerializer(engine);
-  const { state } = editor;
-  editor.view.dispatch(
-    state.tr.replaceWith(0, state.doc.content.size, read.doc.content).setMeta('addToHistory', false),
-  );
+  // A fresh state: no update event for the load, and no undo back into the previous text.
+  editor.view.updateState(EditorState.create({ doc: read.doc, plugins: editor.state.plugins }));
   return { read, write: () => writeKnowledgeMarkdown(editor.state.doc, read, serialize) };
 }
