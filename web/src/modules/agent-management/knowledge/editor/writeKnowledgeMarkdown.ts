@@ -15,7 +15,7 @@ function isEmptyDocument(doc: ProseMirrorNode): boolean {
   return doc.childCount === 1 && only !== null && only.type.name === 'paragraph' && only.content.size === 0;
 }
 
-function withLineEnding(text: string, eol: string): string {
+export function withLineEnding(text: string, eol: string): string {
   return eol === '\n' ? text : text.replace(/\n/g, eol);
 }
 

@@ -35,16 +35,16 @@ export function useKnowledgeDirectory(workspace: string, events: DirectoryEvents
   const [refresh, setRefresh] = useState(0);
   const [result, setResult] = useState<{ key: string; page?: DirectoryPage; failure?: DirectoryFailure }>();
   const requestKey = useMemo(() => JSON.stringify([filters, page, refresh]), [filters, page, refresh]);
-  const searchChangedAt = useRef(0);
+  const searchJustCommitted = useRef(false);
 
-  // The search commits 300 ms after the last keystroke.
+  // The search commits 300 ms after the last keystroke (a new search starts on page 1).
+  const committedSearch = useRef('');
   useEffect(() => {
     const timer = setTimeout(() => {
-      setFilters((current) => {
-        if (current.search === searchText) return current;
-        searchChangedAt.current = 1;
-        return { ...current, search: searchText };
-      });
+      if (committedSearch.current === searchText) return;
+      committedSearch.current = searchText;
+      searchJustCommitted.current = true;
+      setFilters((current) => ({ ...current, search: searchText }));
       setPage(1);
     }, SEARCH_DELAY_MS);
     return () => clearTimeout(timer);
@@ -62,8 +62,8 @@ export function useKnowledgeDirectory(workspace: string, events: DirectoryEvents
           setPage((current) => Math.max(1, current - 1));
           return;
         }
-        const searchJustChanged = searchChangedAt.current !== 0;
-        searchChangedAt.current = 0;
+        const searchJustChanged = searchJustCommitted.current;
+        searchJustCommitted.current = false;
         eventsRef.current.onPage(received, searchJustChanged);
       },
       (error: unknown) => {

@@ -18,6 +18,8 @@ import { appConfig } from '../../../../../config';
 import { knowledgeEditorExtensions } from '../../editor/knowledgeEditorExtensions';
 import { loadKnowledgeMarkdown, type KnowledgeMarkdownSession } from '../../editor/knowledgeMarkdownSession';
 import { createKnowledgeMarked } from '../../editor/knowledgeMarked';
+import { detectLineEnding } from '../../editor/sourcePiece';
+import { withLineEnding } from '../../editor/writeKnowledgeMarkdown';
 import { useNoteBlockContext } from '../KnowledgeNoteReader';
 import { DrawnLantrelBlock, LantrelBlockContext } from './LantrelBlockView';
 import { useCompositionGate } from './useCompositionGate';
@@ -170,10 +172,11 @@ export const KnowledgeNoteEditor = forwardRef<KnowledgeNoteEditorHandle, Knowled
           ref={textareaRef}
           aria-label={t('workspace.knowledge.markdownSource')}
           placeholder={t('workspace.knowledge.markdownPlaceholder')}
-          value={value}
+          // A text area speaks only "\n"; edits go back in the note's own line ending.
+          value={value.replace(/\r\n?/g, '\n')}
           readOnly={readOnly}
           rows="auto"
-          onChange={(event) => onChange(event.target.value)}
+          onChange={(event) => onChange(withLineEnding(event.target.value, detectLineEnding(value)))}
         />
       </div>
       <div hidden={tab !== 'preview'} className="workspace-knowledge__rich-panel" onFocus={onFocus}>
