@@ -38,6 +38,41 @@ function alignWithoutStyle(this: { parent?: (() => Record<string, unknown>) | nu
   };
 }
 
+/**
+ * The table tokenizer's start test looks at the first two lines only; the library's splits the
+ * whole rest of the note at every paragraph, which made long notes quadratic to read.
+ */
+function tableStart(src: string): number {
+  const firstEnd = src.indexOf('\n');
+  if (firstEnd < 0) return -1;
+  const secondEnd = src.indexOf('\n', firstEnd + 1);
+  const separator = src.slice(firstEnd + 1, secondEnd < 0 ? undefined : secondEnd);
+  if (!/^[ \t|:]*-[ \t|:-]*$/.test(separator) || !separator.includes('|')) return -1;
+  return src.slice(0, firstEnd).includes('|') ? 0 : -1;
+}
+
+const libraryTableTokenizer = Table.config.markdownTokenizer;
+const tableTokenizer = libraryTableTokenizer ? { ...libraryTableTokenizer, start: tableStart } : undefined;
+
+const TASK_ITEM_LINE = /^\s*[-+*]\s+\[[ xX]\]\s+/;
+const libraryTaskListTokenizer = TaskList.config.markdownTokenizer;
+
+/**
+ * The task-list tokenizer runs only where a task item begins: the library's splits the whole rest
+ * of the note into lines before looking, at every block.
+ */
+const taskListTokenizer = libraryTaskListTokenizer
+  ? {
+      ...libraryTaskListTokenizer,
+      tokenize: (...args: Parameters<typeof libraryTaskListTokenizer.tokenize>) => {
+        const src = args[0];
+        const lineEnd = src.indexOf('\n');
+        const firstLine = lineEnd < 0 ? src : src.slice(0, lineEnd);
+        return TASK_ITEM_LINE.test(firstLine) ? libraryTaskListTokenizer.tokenize(...args) : undefined;
+      },
+    }
+  : undefined;
+
 export function knowledgeEditorExtensions(options: KnowledgeEditorExtensionOptions): AnyExtension[] {
   return [
     StarterKit.configure({
@@ -62,9 +97,9 @@ export function knowledgeEditorExtensions(options: KnowledgeEditorExtensionOptio
         return ['img', { ...HTMLAttributes, src, loading: 'lazy', referrerpolicy: 'no-referrer' }];
       },
     }),
-    TaskList,
+    TaskList.extend({ markdownTokenizer: taskListTokenizer }),
     TaskItem.configure({ nested: true }),
-    Table.configure({ resizable: false }),
+    Table.extend({ markdownTokenizer: tableTokenizer }).configure({ resizable: false }),
     TableRow,
     TableHeader.extend({ addAttributes: alignWithoutStyle }),
     TableCell.extend({ addAttributes: alignWithoutStyle }),

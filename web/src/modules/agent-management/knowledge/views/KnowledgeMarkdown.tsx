@@ -3,6 +3,7 @@ import ReactMarkdown, { type Components } from 'react-markdown';
 import remarkBreaks from 'remark-breaks';
 import remarkGfm from 'remark-gfm';
 
+import { markdownNestingDepth, MAX_MARKDOWN_NESTING } from '../model/markdownNesting';
 import { resolveNoteUrl } from '../model/noteUrl';
 import { remarkHtmlAsText } from './remarkHtmlAsText';
 
@@ -31,6 +32,9 @@ export interface KnowledgeMarkdownProps {
 
 /** One Markdown part of a note: GitHub flavour, newlines as breaks, checked links and images. */
 export const KnowledgeMarkdown = memo(function KnowledgeMarkdown({ content, docDomain }: KnowledgeMarkdownProps) {
+  if (markdownNestingDepth(content) > MAX_MARKDOWN_NESTING) {
+    return <pre className="workspace-knowledge__markdown workspace-knowledge__markdown--plain">{content}</pre>;
+  }
   return (
     <div className="workspace-knowledge__markdown">
       <ReactMarkdown

@@ -95,6 +95,14 @@ describe('KnowledgeNoteReader', () => {
     expect(queryKnowledgeChart).toHaveBeenCalledTimes(2);
   });
 
+  it.each([
+    ['a list 10,000 deep', `${'- '.repeat(10_000)}x`],
+    ['a quote 10,000 deep', `${'>'.repeat(10_000)} x`],
+  ])('draws %s without taking the note down', (_, content) => {
+    const { container } = renderNote(`before\n\n${content}\n\nafter`);
+    expect(container.textContent).toContain('after');
+  });
+
   it('aborts a running query when the note goes away', () => {
     let signal: AbortSignal | undefined;
     queryKnowledgeChart.mockImplementation((_chart, options) => {
