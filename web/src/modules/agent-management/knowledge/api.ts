@@ -15,6 +15,7 @@ import { buildChartQueryBody } from './model/chartQuery';
 import { readChartReply, type ChartSeries } from './model/chartReply';
 import { resolveChartTimeRange } from './model/chartTimeRange';
 import type { KnowledgeChart } from './model/knowledgeChart';
+import type { KnowledgeNoteChanges } from './model/noteProperties';
 import { listRequestBody, type KnowledgeFilters, type KnowledgeLocator } from './model/knowledgeFilters';
 import {
   knowledgeListSchema,
@@ -57,14 +58,6 @@ export interface NewKnowledgeNote {
 
 export async function addKnowledgeNote(note: NewKnowledgeNote, options: KnowledgeRequestOptions): Promise<KnowledgeNotePatch> {
   return knowledgeNotePatchSchema.parse(await addWorkspaceNote(note, callOptions(options)));
-}
-
-export interface KnowledgeNoteChanges {
-  title?: string;
-  content?: string;
-  isPublic?: 0 | 1;
-  tags?: string[];
-  tagKV?: Record<string, string>;
 }
 
 export async function modifyKnowledgeNote(

@@ -1,17 +1,19 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
 import { useLocale } from '../../../../../i18n';
-import { AlertDialog, LoadingSpinner } from '../../../../../ui';
-import { addKnowledgeNote, deleteKnowledgeNote, modifyKnowledgeNote, setKnowledgeFavourite, type KnowledgeNoteChanges } from '../../api';
+import { LoadingSpinner } from '../../../../../ui';
+import { addKnowledgeNote, deleteKnowledgeNote, modifyKnowledgeNote, setKnowledgeFavourite } from '../../api';
 import { isExactTitle } from '../../model/knowledgeFilters';
 import type { KnowledgeNote } from '../../model/knowledgeNote';
 import { runbookChatRequest, type KnowledgeChatRequest } from '../../model/runbookChatRequest';
+import { changedProperties, EMPTY_PROPERTIES, propertiesOf, type NoteProperties } from '../../model/noteProperties';
 import { MIGRATED_TAG } from '../../model/splitNote';
 import { KnowledgeNoteEditor, type KnowledgeNoteEditorHandle } from '../editor/KnowledgeNoteEditor';
 import { KnowledgeNoteReader } from '../KnowledgeNoteReader';
 import { KnowledgeDirectoryPanel } from './KnowledgeDirectoryPanel';
 import { KnowledgeNotePanel } from './KnowledgeNotePanel';
-import { KnowledgePropertiesDialog, type NoteProperties } from './KnowledgePropertiesDialog';
+import { KnowledgeConfirmDialog, type KnowledgeConfirm } from './KnowledgeConfirmDialog';
+import { KnowledgePropertiesDialog } from './KnowledgePropertiesDialog';
 import { useCompactLayout } from './useCompactLayout';
 import { useKnowledgeChanges } from './useKnowledgeChanges';
 import { useKnowledgeDirectory } from './useKnowledgeDirectory';
@@ -27,29 +29,13 @@ type Mode =
 
 type Guard = (action: () => void, onDrop?: () => void) => void;
 
-type Confirm = { kind: 'discard'; action: () => void; onDrop: () => void } | { kind: 'delete'; note: KnowledgeNote };
+type Confirm = KnowledgeConfirm;
 
 export interface AgentWorkspaceKnowledgeProps {
   agentName: string;
   workspace: string;
   /** Absent when the agent cannot be chatted with. */
   onStartChat?: (request: KnowledgeChatRequest) => void;
-}
-
-const EMPTY_PROPERTIES: NoteProperties = { title: '', noteType: 'normal', isPublic: 1, tags: [], tagKV: {} };
-
-function propertiesOf(note: KnowledgeNote): NoteProperties {
-  return { title: note.title, noteType: note.noteType, isPublic: note.isPublic, tags: note.tags, tagKV: note.tagKV };
-}
-
-/** Only what the dialog changed (visibility only for those who may change it). */
-function changedProperties(note: KnowledgeNote, next: NoteProperties): KnowledgeNoteChanges {
-  const changes: KnowledgeNoteChanges = {};
-  if (next.title !== note.title) changes.title = next.title;
-  if (note.canChangeVisibility && next.isPublic !== note.isPublic) changes.isPublic = next.isPublic;
-  if (JSON.stringify(next.tags) !== JSON.stringify(note.tags)) changes.tags = next.tags;
-  if (JSON.stringify(next.tagKV) !== JSON.stringify(note.tagKV)) changes.tagKV = next.tagKV;
-  return changes;
 }
 
 export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: AgentWorkspaceKnowledgeProps) {
@@ -408,39 +394,19 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
           onDirtyChange={setPropertiesDirty}
         />
       )}
-      {confirm?.kind === 'discard' && (
-        <AlertDialog
-          open
-          title={t(`${KEY}discardTitle`)}
-          confirmText={t(`${KEY}discardConfirm`)}
-          cancelText={t(`${KEY}cancel`)}
-          variant="danger"
-          onConfirm={() => {
-            setConfirm(null);
-            setProperties(null);
-            setPropertiesDirty(false);
-            setBodyDraft(null);
-            setTitleDraft(null);
-            confirm.action();
-          }}
-          onCancel={() => {
-            setConfirm(null);
-            confirm.onDrop();
-          }}
-        />
-      )}
-      {confirm?.kind === 'delete' && (
-        <AlertDialog
-          open
-          title={t(`${KEY}deleteTitle`)}
-          description={confirm.note.title}
-          confirmText={t(`${KEY}delete`)}
-          cancelText={t(`${KEY}cancel`)}
-          variant="danger"
-          onConfirm={() => void remove(confirm.note)}
-          onCancel={() => setConfirm(null)}
-        />
-      )}
+      <KnowledgeConfirmDialog
+        confirm={confirm}
+        onDiscard={(action) => {
+          setConfirm(null);
+          clearEdits();
+          action();
+        }}
+        onDelete={(target) => void remove(target)}
+        onClose={() => {
+          if (confirm?.kind === 'discard') confirm.onDrop();
+          setConfirm(null);
+        }}
+      />
     </div>
   );
 }

@@ -3,21 +3,9 @@ import { useState } from 'react';
 import { useLocale } from '../../../../../i18n';
 import { Button, FormField, Input, Modal, Select } from '../../../../../ui';
 import { NOTE_TYPES, type NoteType } from '../../model/knowledgeNote';
+import { readLocatorRows, type LocatorRow, type NoteProperties } from '../../model/noteProperties';
 
 const KEY = 'workspace.knowledge.';
-
-export interface NoteProperties {
-  title: string;
-  noteType: NoteType;
-  isPublic: 0 | 1;
-  tags: string[];
-  tagKV: Record<string, string>;
-}
-
-interface Row {
-  key: string;
-  value: string;
-}
 
 export interface KnowledgePropertiesDialogProps {
   mode: 'create' | 'edit';
@@ -29,19 +17,6 @@ export interface KnowledgePropertiesDialogProps {
   onDirtyChange: (dirty: boolean) => void;
 }
 
-/** Rows with both parts empty are ignored; an empty or repeated key blocks the save. */
-export function readLocatorRows(rows: readonly Row[]): Record<string, string> | undefined {
-  const result: Record<string, string> = {};
-  for (const row of rows) {
-    const key = row.key.trim();
-    const value = row.value.trim();
-    if (key === '' && value === '') continue;
-    if (key === '' || Object.hasOwn(result, key)) return undefined;
-    result[key] = value;
-  }
-  return result;
-}
-
 export function KnowledgePropertiesDialog(props: KnowledgePropertiesDialogProps) {
   const { t } = useLocale('agents');
   const { initial } = props;
@@ -49,7 +24,7 @@ export function KnowledgePropertiesDialog(props: KnowledgePropertiesDialogProps)
   const [noteType, setNoteType] = useState<NoteType>(initial.noteType);
   const [isPublic, setIsPublic] = useState<0 | 1>(initial.isPublic);
   const [tags, setTags] = useState(initial.tags.join(', '));
-  const [rows, setRows] = useState<Row[]>(() => {
+  const [rows, setRows] = useState<LocatorRow[]>(() => {
     const entries = Object.entries(initial.tagKV).map(([key, value]) => ({ key, value }));
     return entries.length > 0 ? entries : [{ key: '', value: '' }];
   });
