@@ -63,6 +63,13 @@ describe('buildChartPlot', () => {
     expect(plotHasValues(buildChartPlot(chart('line', 'sequence'), [series({ values: [[1, 'x']] })]))).toBe(false);
   });
 
+  it('builds a plot of 100,000 points', () => {
+    const values = Array.from({ length: 100_000 }, (_, index) => [1_700_000_000_000 + index * 1000, index % 97]);
+    const plot = buildChartPlot(chart('line', 'sequence'), [series({ values })]);
+    expect(plot.keys).toHaveLength(100_000);
+    expect(plot.tracks[0]?.values[96]).toBe(96);
+  });
+
   it('survives non-numeric time stamps', () => {
     const plot = buildChartPlot(chart('line', 'sequence'), [series({ values: [['soon', 1], [5, 2]] })]);
     // Mixed keys keep their order of arrival.

@@ -273,6 +273,20 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
     directory.refreshList();
   };
 
+  /** A locator picked in the note's header is saved at once when it is new. */
+  const addLocator = async (picked: { key: string; value: string; tag: boolean }) => {
+    if (!note || !note.canEdit) return;
+    const delta = picked.tag
+      ? note.tags.includes(picked.key) ? undefined : { tags: [...note.tags, picked.key] }
+      : Object.hasOwn(note.tagKV, picked.key) || picked.value === '' ? undefined : { tagKV: { ...note.tagKV, [picked.key]: picked.value } };
+    if (!delta) return;
+    const result = await changes.run('save', () => modifyKnowledgeNote(note, delta, options));
+    if (!result.ok) return;
+    merge(result.value);
+    keepOpen.current = true;
+    directory.refreshList();
+  };
+
   const run =
     onStartChat && note
       ? () => guard(() => onStartChat(runbookChatRequest(note, t(`${KEY}runbookInstruction`))))
@@ -312,7 +326,7 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
           loading={directory.loading}
           failure={directory.failure ? (directory.failure.message ?? t(`${KEY}operationFailed`)) : undefined}
           onRetry={directory.refreshList}
-          refreshToken={reloadToken}
+          refreshToken={directory.refreshCount}
         />
       )}
       {noteVisible && (
@@ -339,7 +353,9 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
             setProperties('edit');
           })}
           onRun={run}
+          onAddLocator={(picked) => void addLocator(picked)}
           agentName={agentName}
+          workspace={workspace}
           editing={creating || (mode.kind === 'edit' && mode.part === 'body')}
         >
           {load.status === 'loading' && !creating && <LoadingSpinner />}

@@ -4,9 +4,11 @@ import { useLocale } from '../../../../../i18n';
 import { Button, Input } from '../../../../../ui';
 import type { KnowledgeNote } from '../../model/knowledgeNote';
 import { KNOWLEDGE_ACTION_ATTRIBUTE } from '../editor/KnowledgeNoteEditor';
+import { KnowledgeLocatorPicker } from './KnowledgeLocatorPicker';
 
 const KEY = 'workspace.knowledge.';
 const ACTION = { [KNOWLEDGE_ACTION_ATTRIBUTE]: '' };
+const PICKER_SCOPE = { noteType: '' as const, favorites: false };
 
 export interface KnowledgeNotePanelProps {
   note: KnowledgeNote | undefined;
@@ -25,6 +27,8 @@ export interface KnowledgeNotePanelProps {
   onDelete: () => void;
   onProperties: () => void;
   onRun: (() => void) | undefined;
+  onAddLocator: (picked: { key: string; value: string; tag: boolean }) => void;
+  workspace: string;
   agentName: string;
   editing: boolean;
   children: ReactNode;
@@ -106,6 +110,34 @@ export function KnowledgeNotePanel(props: KnowledgeNotePanelProps) {
           )}
         </div>
       </header>
+      {note && !props.creating && (
+        <div className="workspace-knowledge__locators">
+          {note.tags.map((tag) => (
+            <span key={`t:${tag}`} className="workspace-knowledge__chip">{tag}</span>
+          ))}
+          {Object.entries(note.tagKV).map(([key, value]) => (
+            <span key={`l:${key}`} className="workspace-knowledge__chip">{`${key}: ${value}`}</span>
+          ))}
+          {note.canEdit && (
+            <>
+              <KnowledgeLocatorPicker
+                kind="tag"
+                workspace={props.workspace}
+                scope={PICKER_SCOPE}
+                refreshToken={0}
+                onPick={(picked) => props.onAddLocator({ ...picked, tag: true })}
+              />
+              <KnowledgeLocatorPicker
+                kind="locator"
+                workspace={props.workspace}
+                scope={PICKER_SCOPE}
+                refreshToken={0}
+                onPick={(picked) => props.onAddLocator({ ...picked, tag: false })}
+              />
+            </>
+          )}
+        </div>
+      )}
       {props.message !== null && (
         <p className="workspace-knowledge__failure" role="alert">
           {props.message}

@@ -110,6 +110,8 @@ export function useKnowledgeDirectory(workspace: string, events: DirectoryEvents
     page,
     setPage,
     pageCount: Math.max(1, Math.ceil((settled?.page?.total ?? result?.page?.total ?? 0) / KNOWLEDGE_PAGE_SIZE)),
+    /** Grows on every refresh; option pickers ask again when it does. */
+    refreshCount: refresh,
     refreshList: useCallback(() => setRefresh((value) => value + 1), []),
     loading: settled === undefined,
     /** The last page received (kept while a newer request runs). */
