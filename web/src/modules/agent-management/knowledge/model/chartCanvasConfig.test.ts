@@ -21,19 +21,27 @@ function chart(type: DrawingType, settings: Record<string, unknown> = {}): Knowl
   return { name: 'c', type, range: '1h', settings, queries: [] };
 }
 
+interface CanvasOptions {
+  animation?: unknown;
+  indexAxis?: string;
+  circumference?: number;
+  plugins: { legend: { display: boolean; position: string } };
+  scales: { y: { stacked?: boolean } };
+}
+
 // The configuration is a plain object; reading it needs no Chart.js types here.
 function config(target: KnowledgeChart, plot: ChartPlot = PLOT) {
   return chartCanvasConfig(target, plot, THEME, THEME.palette, 'en-US') as unknown as {
     type: string;
     data: { labels?: string[]; datasets: Record<string, unknown>[] };
-    options: Record<string, any>;
+    options: CanvasOptions;
   };
 }
 
 describe('chartCanvasConfig', () => {
   it('draws without animation, one dataset per track in palette order', () => {
     const line = config(chart('line'));
-    expect(line.options['animation']).toBe(false);
+    expect(line.options.animation).toBe(false);
     expect(line.data.datasets.map((set) => set['borderColor'])).toEqual(['#111111', '#222222']);
     expect(line.data.datasets[0]?.['pointRadius']).toBe(0);
     expect(line.data.datasets[1]?.['pointRadius']).toBe(3);
@@ -45,21 +53,21 @@ describe('chartCanvasConfig', () => {
     [{ hideLegend: true, showLegend: true }, false, 'bottom'],
     [{ legendPostion: 'right' }, true, 'right'],
   ])('legend for %j', (settings, display, position) => {
-    const legend = config(chart('line', settings)).options['plugins'].legend;
+    const legend = config(chart('line', settings)).options.plugins.legend;
     expect([legend.display, legend.position]).toEqual([display, position]);
   });
 
   it('hides the legend of a single track unless asked', () => {
-    expect(config(chart('bar'), ONE_TRACK).options['plugins'].legend.display).toBe(false);
-    expect(config(chart('bar', { showLegend: true }), ONE_TRACK).options['plugins'].legend.display).toBe(true);
+    expect(config(chart('bar'), ONE_TRACK).options.plugins.legend.display).toBe(false);
+    expect(config(chart('bar', { showLegend: true }), ONE_TRACK).options.plugins.legend.display).toBe(true);
   });
 
   it('stacks, fills and turns bars on their side as set', () => {
     const stacked = config(chart('line', { chartType: 'stackArea', connectNulls: false }));
     expect(stacked.data.datasets[0]).toMatchObject({ fill: 'stack', stack: 'stack', spanGaps: false });
-    expect(stacked.options['scales'].y.stacked).toBe(true);
+    expect(stacked.options.scales.y.stacked).toBe(true);
     const horizontal = config(chart('bar', { direction: 'horizontal' }), ONE_TRACK);
-    expect(horizontal.options['indexAxis']).toBe('y');
+    expect(horizontal.options.indexAxis).toBe('y');
   });
 
   it('draws pie slices in the whole palette, and a gauge as a half doughnut of the latest value', () => {
@@ -67,7 +75,7 @@ describe('chartCanvasConfig', () => {
     expect(pie.data.datasets[0]?.['backgroundColor']).toEqual(['#111111', '#222222']);
     const gauge = config(chart('gauge', { max: 10 }), ONE_TRACK);
     expect(gauge.type).toBe('doughnut');
-    expect(gauge.options['circumference']).toBe(180);
+    expect(gauge.options.circumference).toBe(180);
     expect(gauge.data.datasets[0]?.['data']).toEqual([7, 3]);
   });
 
