@@ -1,14 +1,15 @@
-// The workspace's knowledge view alone, against the loopback backend, for browser tests; the
-// started chat requests are kept on `window.__startedChats`.
-import '../../src/http/schemaPolicy';
+// A test-only page (never part of the shipped UI): the workspace's knowledge view alone,
+// against the loopback backend, for browser tests; started chats are kept on
+// `window.__startedChats`.
+import '../../../../http/schemaPolicy';
 import { createRoot } from 'react-dom/client';
 import { createBrowserRouter, RouterProvider } from 'react-router';
 
-import { setEnvelopeTokenProvider, setEnvelopeWorkspaceProvider } from '../../src/api';
-import { LocaleProvider } from '../../src/i18n';
-import { AgentWorkspaceKnowledgeLazy } from '../../src/modules/agent-management/knowledge';
-import { ThemeProvider } from '../../src/theme';
-import { ToastProvider } from '../../src/ui';
+import { setEnvelopeTokenProvider, setEnvelopeWorkspaceProvider } from '../../../../api';
+import { LocaleProvider } from '../../../../i18n';
+import { AgentWorkspaceKnowledgeLazy } from '..';
+import { ThemeProvider } from '../../../../theme';
+import { ToastProvider } from '../../../../ui';
 
 const started: unknown[] = [];
 Object.assign(window, { __startedChats: started });
