@@ -1,0 +1,2 @@
+export { ToolCallCard, type ToolCallCardProps } from './ToolCallCard';
+export { ToolCallGroup, type ToolCallGroupProps } from './ToolCallGroup';
