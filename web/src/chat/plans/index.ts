@@ -1,0 +1,3 @@
+export * from './plan-interaction-state';
+export * from './plan-message-events';
+export * from './plan-revision-reconciliation';
