@@ -1,0 +1,18 @@
+import rehypeKatex from 'rehype-katex';
+import remarkMath from 'remark-math';
+
+import 'katex/dist/katex.min.css';
+
+import type { MarkdownMathPlugins } from '../markdown/MarkdownBlock';
+
+/**
+ * TeX in report Markdown. Agents write it, so KaTeX runs untrusted: no \href, \url,
+ * \includegraphics or \html commands, bounded sizes and macro expansion, and a formula that
+ * fails shows its source.
+ */
+export const REPORT_KATEX_OPTIONS = { trust: false, strict: 'ignore', maxSize: 20, maxExpand: 200, throwOnError: false, output: 'htmlAndMathml' } as const;
+
+export const REPORT_MATH: MarkdownMathPlugins = {
+  remark: [remarkMath],
+  rehype: [[rehypeKatex, REPORT_KATEX_OPTIONS]],
+};
