@@ -130,6 +130,7 @@ describe('group title', () => {
     [[search('completed', { command: 'web_search(weather  in\tParis)' })], 'toolActionWithObject(action=toolAction.search.completed,object=weather in Paris)'],
     [[search('completed', { command: `web_search(${'q'.repeat(97)})` })], `toolActionWithObject(action=toolAction.search.completed,object=${'q'.repeat(95)}…)`],
     [[search('completed', { command: 'line one\nline two' })], 'toolAction.search.completed'],
+    [[search('completed', { command: 'web_search(token=abc123)' })], 'toolAction.search.completed'],
     [[search('completed'), search('completed'), search('completed')], 'toolAction.search.group(count=3)'],
     [[search('completed'), search('failed'), search('completed')], 'toolGroupWithFailures(label=toolGroupCount(count=3),count=1)'],
     [[search('completed'), node({ toolName: 'bash' })], 'toolGroupCompleted(count=2)'],

@@ -1,11 +1,13 @@
 import type { ToolCallNode } from '../../../../chat';
+import { hasSensitiveLine } from '../sensitive/maskSensitiveLines';
 import { describeToolCall, type CardTranslate } from './describeToolCall';
 import { toolActionKind, toolDisplayStatus } from './toolActionKind';
 
 const OBJECT_LIMIT = 96;
 
 function objectText(detail: string): string | undefined {
-  if (!detail || detail.includes('\n')) return undefined;
+  // A summary line has no "Show": a detail that may carry a credential is left out of it.
+  if (!detail || detail.includes('\n') || hasSensitiveLine(detail)) return undefined;
   const collapsed = detail.replace(/\s+/g, ' ').trim();
   if (!collapsed) return undefined;
   return collapsed.length > OBJECT_LIMIT ? `${collapsed.slice(0, 95)}…` : collapsed;

@@ -11,6 +11,7 @@ import { PlanStatusCard } from '../plan/PlanStatusCard';
 import { PlanStepCard } from '../plan/PlanStepCard';
 import { readCardSpec } from './readCardSpec';
 import { RuntimeResultCard } from './RuntimeResultCard';
+import './cards.css';
 
 /** Draws the plan card or result card of an "agent_render" node; nothing when the spec is not one of them. */
 export function AgentRenderCard({ node }: { node: AgentRenderNode }) {

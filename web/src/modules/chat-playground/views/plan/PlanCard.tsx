@@ -1,6 +1,7 @@
 import { useLocale } from '../../../../i18n';
 import { Badge } from '../../../../ui';
 import type { PlanPayload } from '../../model/plan/planSchemas';
+import './plan.css';
 
 /** A plan's overview: sections and their items with status, and its assumptions. No actions. */
 export function PlanCard({ plan }: { plan: PlanPayload }) {

@@ -12,6 +12,7 @@ import { AgentConfigCard } from '../cards/AgentConfigCard';
 import { ApprovalBlock } from './ApprovalBlock';
 import { hasToolCallBody, ToolCallSections } from './ToolCallSections';
 import { ToolStatusIcon } from './ToolStatusIcon';
+import './toolCalls.css';
 
 export interface ToolCallCardProps {
   node: ToolCallNode;
@@ -23,7 +24,7 @@ export interface ToolCallCardProps {
 
 /** Whether a card masks some of its lines, so it offers the per-card "Show". */
 function maskedInCard(node: ToolCallNode): boolean {
-  return [node.command, node.output].some((text) => text !== undefined && hasSensitiveLine(text));
+  return [node.command, node.output, node.title].some((text) => text !== undefined && hasSensitiveLine(text));
 }
 
 /** One tool call of a message: status, label and detail; opened, its command and output. */
@@ -38,13 +39,14 @@ export function ToolCallCard({ node, isStreaming, isSweeping, compact = false }:
   const { label, detail } = describeToolCall(node, t);
   const shownLabel = !node.title.trim() && !node.command?.trim() && !node.toolName ? t('reasoningStepKindTool') : label;
   const expandable = hasToolCallBody(node);
-  const masked = expandable && maskedInCard(node);
+  const masked = maskedInCard(node);
+  const shownDetail = detail && !revealed && hasSensitiveLine(detail) ? t('cards.sensitiveHidden') : detail;
 
   const summary = (
     <>
       <ToolStatusIcon status={status} />
       <span className={cx('chat-tool-call__label', isSweeping && status === 'active' && 'chat-tool-call__label--sweeping')}>{shownLabel}</span>
-      {detail ? <span className="chat-tool-call__detail">{detail}</span> : null}
+      {shownDetail ? <span className="chat-tool-call__detail">{shownDetail}</span> : null}
     </>
   );
 
@@ -78,7 +80,7 @@ export function ToolCallCard({ node, isStreaming, isSweeping, compact = false }:
             ) : (
               <div className="chat-tool-call__summary">{summary}</div>
             )}
-            {masked && open ? (
+            {masked ? (
               <Button variant="ghost" size="sm" aria-pressed={revealed} onClick={() => setRevealed((value) => !value)}>
                 {revealed ? <EyeOff aria-hidden="true" /> : <Eye aria-hidden="true" />}
                 {revealed ? t('cards.sensitiveHide') : t('cards.sensitiveShow')}

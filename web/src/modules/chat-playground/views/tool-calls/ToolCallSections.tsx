@@ -44,7 +44,11 @@ export function ToolCallSections({ node, isStreaming, revealed, t }: ToolCallSec
 
   return (
     <div className="chat-tool-call__body">
-      {showTitle ? <p className="chat-tool-call__title">{title}</p> : null}
+      {showTitle ? (
+        <p className="chat-tool-call__title">
+          <MaskedText text={title} revealed={revealed} hiddenLabel={hidden} />
+        </p>
+      ) : null}
       {command ? (
         <section className="chat-tool-call__section">
           <h4 className="chat-tool-call__section-label">
