@@ -1,6 +1,6 @@
-import { PlanParagraphs } from './PlanText';
+import { MarkdownBlock } from '../markdown/MarkdownBlock';
 
-/** A plan's completion report. */
+/** A plan's completion report, drawn as chat Markdown. */
 export function PlanMarkdown({ text }: { text: string }) {
-  return <PlanParagraphs text={text} className="chat-plan-card__content" />;
+  return <MarkdownBlock text={text} className="chat-plan-card__content" />;
 }

@@ -6,6 +6,8 @@ import { Button, toast, useCopyToClipboard } from '../../../../ui';
 import type { CardTranslate } from '../../model/tool-calls/describeToolCall';
 import { toolActionKind } from '../../model/tool-calls/toolActionKind';
 import { isLongOutput, streamingPreview, titleRepeatsCommand, toolCardLabel } from '../../model/tool-calls/toolCallPreview';
+import { hasSensitiveLine } from '../../model/sensitive/maskSensitiveLines';
+import { InlineMentionText } from '../document/InlineMentionText';
 import { MaskedText } from './MaskedText';
 
 export interface ToolCallSectionsProps {
@@ -46,7 +48,7 @@ export function ToolCallSections({ node, isStreaming, revealed, t }: ToolCallSec
     <div className="chat-tool-call__body">
       {showTitle ? (
         <p className="chat-tool-call__title">
-          <MaskedText text={title} revealed={revealed} hiddenLabel={hidden} />
+          {hasSensitiveLine(title) ? <MaskedText text={title} revealed={revealed} hiddenLabel={hidden} /> : <InlineMentionText text={title} />}
         </p>
       ) : null}
       {command ? (
