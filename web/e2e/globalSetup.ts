@@ -19,4 +19,5 @@ export default function setup(): void {
   if (!existsSync(path.join(DIST_DIR, 'index.html'))) viteBuild([]);
   viteBuild(['--config', 'e2e/kit/vite.config.ts']);
   viteBuild(['--config', 'e2e/backend-access/vite.config.ts']);
+  viteBuild(['--config', 'e2e/chat-render/vite.config.ts']);
 }

@@ -63,3 +63,15 @@ describe('sanitizeReportLink', () => {
     expect(sanitizeReportLink(value)).toBe(expected);
   });
 });
+
+describe('review samples', () => {
+  it('each report sample gives its reason', async () => {
+    const { REPORT_SAMPLES, HOSTILE_REPORT } = await import('../../review/review-samples');
+    for (const sample of REPORT_SAMPLES) {
+      const result = checkReportAdmission(sample.source);
+      expect([sample.id, result.ok ? 'displayed' : result.reason]).toEqual([sample.id, sample.reason]);
+    }
+    // Hostile texts and addresses are neutralised while drawing, so the report itself is admitted.
+    expect(checkReportAdmission(HOSTILE_REPORT)).toMatchObject({ ok: true });
+  });
+});

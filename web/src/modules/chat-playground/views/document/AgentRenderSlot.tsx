@@ -1,7 +1,7 @@
 import { memo } from 'react';
 
 import type { AgentRenderNode, ContentDocument } from '../../../../chat';
-import { isSupportedRenderSpec } from '../../../../chat';
+import { AgentRenderCard, isRenderableCardSpec } from '../cards';
 import { FallbackDocument } from './FallbackDocument';
 
 function isDocument(value: unknown): value is ContentDocument {
@@ -10,8 +10,10 @@ function isDocument(value: unknown): value is ContentDocument {
 
 /** A card of the agent (plan, runtime result); a spec this client cannot draw shows its fallback document. */
 export const AgentRenderSlot = memo(function AgentRenderSlot({ node }: { node: AgentRenderNode }) {
-  const root = node.spec?.elements?.[node.spec.root];
-  if (root?.props?.visible === false) return null;
-  if (!isSupportedRenderSpec(node.spec)) return isDocument(node.fallback) ? <FallbackDocument document={node.fallback} /> : null;
-  return <div className="collaboration-chat-panel__agent-render">{isDocument(node.fallback) ? <FallbackDocument document={node.fallback} /> : null}</div>;
+  if (!isRenderableCardSpec(node.spec)) return isDocument(node.fallback) ? <FallbackDocument document={node.fallback} /> : null;
+  return (
+    <div className="collaboration-chat-panel__agent-render">
+      <AgentRenderCard node={node} />
+    </div>
+  );
 });
