@@ -1,0 +1,167 @@
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+
+import { CHAT_RENDER_DIST_DIR, recordPolicyViolations, serveWebUi, startBrowser, type StartedBrowser, type WebUiServer } from './harness';
+
+// Chat message rendering on the review page, under the desktop window's policy unless stated:
+// a streamed answer keeps its closed blocks, hostile input never runs, reports admit or fall back.
+
+let web: WebUiServer;
+let plainWeb: WebUiServer;
+let browser: StartedBrowser;
+let page: Page;
+let violations: string[];
+
+async function open(server: WebUiServer, section: string): Promise<void> {
+  page = await browser.newPage();
+  violations = await recordPolicyViolations(page);
+  await page.addInitScript(() => {
+    const host = window as unknown as { __xssCalls: string[]; __xss: (tag: string) => void; __fallbacks: string[] };
+    host.__xssCalls = [];
+    host.__xss = (tag) => host.__xssCalls.push(String(tag));
+    host.__fallbacks = [];
+    window.addEventListener('vorn:ui-report-fallback', (event) => host.__fallbacks.push((event as CustomEvent<{ reason: string }>).detail.reason));
+  });
+  await page.goto(`${server.url}/?section=${section}`);
+  await page.waitForSelector('[data-testid="chat-render-review"]');
+}
+
+beforeAll(async () => {
+  web = await serveWebUi({ distDir: CHAT_RENDER_DIST_DIR, indexFile: 'e2e/chat-render/chat-render.html', desktopPolicy: {} });
+  plainWeb = await serveWebUi({ distDir: CHAT_RENDER_DIST_DIR, indexFile: 'e2e/chat-render/chat-render.html' });
+  browser = await startBrowser({ locale: 'en-US', colorScheme: 'light' });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await web?.close();
+  await plainWeb?.close();
+});
+
+afterEach(async () => {
+  await page?.close();
+});
+
+function scriptedAnswer(): { text: string; linkCut: number } {
+  const rows = Array.from({ length: 40 }, (_, i) => `| host-${i} | ${(i * 7) % 100}% | ok |`).join('\n');
+  const bash = Array.from({ length: 60 }, (_, i) => `echo "step ${i}" && ls -la /var/log/app-${i}`).join('\n');
+  const ts = Array.from({ length: 60 }, (_, i) => `export const value${i}: number = ${i} * 2; // keep ${i}`).join('\n');
+  const head = `# Capacity report\n\nThe cluster stayed healthy.\n\n| Host | CPU | State |\n| --- | --- | --- |\n${rows}\n\nSee the [runbook](https://example.com/runbook/capacity) for details.\n\n`;
+  let text = `${head}\`\`\`bash\n${bash}\n\`\`\`\n\n\`\`\`typescript\n${ts}\n\`\`\`\n\n`;
+  while (text.length < 16_000) text += `A closing paragraph that repeats itself to fill the answer ${text.length}.\n\n`;
+  return { text, linkCut: head.indexOf('(https://example.com') + 12 };
+}
+
+describe('streamed Markdown', () => {
+  it('re-renders only the open block and ends equal to a static render', async () => {
+    await open(web, 'stream');
+    const { text, linkCut } = scriptedAnswer();
+    const report = await page.evaluate(
+      async ({ text, linkCut }) => {
+        const control = (window as unknown as { __chatRenderStream: { set(text: string, streaming: boolean): void } }).__chatRenderStream;
+        const root = document.querySelector('[data-testid="review-stream"]')!;
+        const frame = () => new Promise((resolve) => setTimeout(resolve, 0));
+        const result = { closedMutations: 0, anchorWhileCut: false, incompleteSeen: false, highlightedWhileOpen: false, heading: false };
+        let observer: MutationObserver | null = null;
+        let watched: Element | null = null;
+        for (let end = 20; end < text.length + 20; end += 20) {
+          control.set(text.slice(0, Math.min(end, text.length)), true);
+          await frame();
+          const heading = root.querySelector('h1');
+          if (heading && !watched && end > 200) {
+            watched = heading;
+            observer = new MutationObserver((records) => (result.closedMutations += records.length));
+            observer.observe(heading, { subtree: true, childList: true, characterData: true, attributes: true });
+          }
+          if (end >= linkCut && end < linkCut + 20 && root.querySelector('a[href*="example.com"]')) result.anchorWhileCut = true;
+          const open = root.querySelector('[data-streamdown-incomplete="true"]');
+          if (open) {
+            result.incompleteSeen = true;
+            if (open.querySelector('.token')) result.highlightedWhileOpen = true;
+          }
+        }
+        result.heading = watched !== null && watched.isConnected;
+        observer?.disconnect();
+        control.set(text, false);
+        await frame();
+        const streamed = root.innerHTML;
+        control.set('', false);
+        await frame();
+        control.set(text, false);
+        await frame();
+        return { ...result, same: streamed === root.innerHTML, highlighted: root.querySelectorAll('.token').length > 0 };
+      },
+      { text, linkCut },
+    );
+    expect(report).toEqual({ closedMutations: 0, anchorWhileCut: false, incompleteSeen: true, highlightedWhileOpen: false, heading: true, same: true, highlighted: true });
+    expect(violations).toEqual([]);
+  });
+});
+
+describe('hostile input', () => {
+  for (const [name, server] of [['desktop policy', () => web], ['web shell without a policy', () => plainWeb]] as const) {
+    it(`runs nothing under the ${name}`, async () => {
+      await open(server(), 'xss');
+      const dialogs: string[] = [];
+      page.on('dialog', (dialog) => {
+        dialogs.push(dialog.message());
+        void dialog.dismiss();
+      });
+      await page.waitForSelector('[data-testid="review-xss"] .chat-openui-report__view', { timeout: 20_000 });
+      // Click every link the corpus produced: none may run script.
+      for (const link of await page.locator('[data-testid="review-xss"] a').all()) await link.click({ modifiers: ['Control'] }).catch(() => {});
+      const state = await page.evaluate(() => ({
+        calls: (window as unknown as { __xssCalls: string[] }).__xssCalls,
+        elements: document.querySelectorAll('[data-testid="review-xss"] :is(script, iframe, object, embed, form, meta, base, style, svg animate)').length,
+        hrefs: [...document.querySelectorAll('[data-testid="review-xss"] a[href]')].map((a) => a.getAttribute('href')).filter((href) => !/^(https?:|mailto:)/.test(href ?? '')),
+        images: [...document.querySelectorAll('[data-testid="review-xss"] img[src]')].map((img) => img.getAttribute('src')).filter((src) => !/^(https:|data:image\/|blob:)/.test(src ?? '')),
+      }));
+      expect(state).toEqual({ calls: [], elements: 0, hrefs: [], images: [] });
+      expect(dialogs).toEqual([]);
+      expect(violations.filter((text) => /script-src/.test(text))).toEqual([]);
+    });
+  }
+});
+
+describe('static reports', () => {
+  it('draws an admitted report with its sources and falls back with every reason', async () => {
+    const requests: string[] = [];
+    page = await browser.newPage();
+    page.on('request', (request) => requests.push(request.url()));
+    await page.close();
+    await open(web, 'reports');
+    page.on('request', (request) => requests.push(request.url()));
+    await page.waitForSelector('[data-testid="report-admitted"] .chat-openui-report__sources', { timeout: 20_000 });
+    const sources = await page.textContent('[data-testid="report-admitted"] .chat-openui-report__sources-label');
+    expect(sources).toBe('Sources');
+    expect(await page.locator('[data-testid="report-admitted"] .katex').count()).toBeGreaterThan(0);
+    const reasons = await page.waitForFunction(() => {
+      const fallbacks = (window as unknown as { __fallbacks: string[] }).__fallbacks;
+      return fallbacks.length >= 7 ? [...fallbacks].sort() : null;
+    });
+    expect(await reasons.jsonValue()).toEqual(['dynamic', 'link', 'parse', 'quota', 'source_size', 'table_rows', 'time_order']);
+    for (const id of ['report-parse', 'report-dynamic', 'report-link']) {
+      expect(await page.textContent(`[data-testid="${id}"]`)).toContain(`Markdown fallback of ${id}`);
+    }
+    await page.click('[data-testid="toggle-locale"]');
+    await page.waitForFunction(() => document.querySelector('[data-testid="report-admitted"] .chat-openui-report__sources-label')?.textContent === '来源');
+    for (const theme of ['dark', 'light']) {
+      await page.click('[data-testid="toggle-theme"]');
+      await page.waitForFunction((name) => document.documentElement.dataset.theme === name, theme);
+    }
+    expect(requests.every((url) => /^(http:\/\/(127\.0\.0\.1|localhost)(:\d+)?\/|data:|blob:)/.test(url))).toBe(true);
+    expect(violations).toEqual([]);
+  });
+
+  it('fetches the report code only when the first report shows', async () => {
+    const scripts: string[] = [];
+    page = await browser.newPage();
+    page.on('request', (request) => scripts.push(request.url()));
+    await page.goto(`${web.url}/?section=nodes`);
+    await page.waitForSelector('[data-testid="review-nodes"] .collaboration-chat-panel__rich-markdown');
+    expect(scripts.some((url) => /ReportRenderer/.test(url))).toBe(false);
+    await page.goto(`${web.url}/?section=reports`);
+    await page.waitForSelector('[data-testid="report-admitted"] .chat-openui-report__view', { timeout: 20_000 });
+    expect(scripts.some((url) => /ReportRenderer/.test(url))).toBe(true);
+  });
+});
