@@ -3,6 +3,7 @@ import { useMemo } from 'react';
 import { useLocale } from '../../../i18n';
 import { useTheme } from '../../../theme';
 import type { MentionParticipant } from '../model/inline-mentions';
+import { CardsReview } from '../views/cards/review/CardsReview';
 import { ContentDocumentView } from '../views/document/ContentDocumentView';
 import { MentionParticipantsProvider } from '../views/document/MentionParticipantsContext';
 import { corpusDocument, HOSTILE_REPORT, NODE_SAMPLES, REPORT_SAMPLES, reportDocument } from './review-samples';
@@ -55,6 +56,7 @@ export function RenderReview() {
               </section>
             ))
           : null}
+        {show('cards') ? <CardsReview /> : null}
       </main>
     </MentionParticipantsProvider>
   );

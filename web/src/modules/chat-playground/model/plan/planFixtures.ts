@@ -11,7 +11,7 @@ export function samplePlan(overrides: Record<string, unknown> = {}): Record<stri
     input_context: { protocol: 'plan-input-state@1', run_id: 'run-1', status: 'complete', required_question_ids: ['q1'], answered_question_ids: ['q1'], answers: [] },
     approval: { status: 'pending', actions: ['approve', 'reject', 'approve_for_1h'], protocol: 'plan-approval@1' },
     sections: [
-      { id: 's1', title: 'Understand', items: [{ id: 'i1', text: 'Read the traces', status: 'completed' }, { id: 'i2', text: 'List slow calls', status: 'weird' }] },
+      { id: 's1', title: 'Understand the traffic', items: [{ id: 'i1', text: 'Read the traces', status: 'completed' }, { id: 'i2', text: 'List slow calls', status: 'weird' }] },
     ],
     status: 'draft',
     run_status: 'awaiting_approval',
@@ -33,7 +33,7 @@ export function sampleInputRequest(overrides: Record<string, unknown> = {}, ques
     questions: [
       {
         id: 'depth',
-        header: 'Planning depth',
+        header: 'Plan depth',
         question: 'How deep should the plan go?',
         allow_freeform: true,
         options: [
@@ -62,7 +62,7 @@ export function sampleInteraction(fields: unknown[], overrides: Record<string, u
     contract_version: 'plan_ui_actions.v1',
     plan_id: 'plan-1',
     plan_revision: 1,
-    interaction_schema: { schema_id: 'schema-1', kind: 'questions', title: 'A few questions', fields, actions: [{ id: 'accept' }, { id: 'skip', label: 'Skip' }] },
+    interaction_schema: { schema_id: 'schema-1', kind: 'questions', title: 'A few questions', fields, actions: [{ id: 'accept' }, { id: 'skip', label: 'Skip for now' }] },
     ...overrides,
   };
 }

@@ -90,7 +90,7 @@ describe('interactions', () => {
   it('drops repeated and unknown fields and options, and labels actions by default', () => {
     expect(interaction?.interaction_schema.fields.map((field) => field.id)).toEqual(['pick', 'many', 'ok', 'n']);
     expect(interaction?.interaction_schema.fields[0]?.options?.map((option) => option.id)).toEqual(['a']);
-    expect(interaction?.interaction_schema.actions.map((action) => action.label)).toEqual(['确定', 'Skip']);
+    expect(interaction?.interaction_schema.actions.map((action) => action.label)).toEqual(['确定', 'Skip for now']);
     expect(readPlanPayload(planInteractionSchema, sampleInteraction([{ id: 'x', label: 'X', type: 'slider' }]))).toBeUndefined();
   });
 
