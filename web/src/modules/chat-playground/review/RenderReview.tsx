@@ -6,6 +6,7 @@ import type { MentionParticipant } from '../model/inline-mentions';
 import { CardsReview } from '../views/cards/review/CardsReview';
 import { ContentDocumentView } from '../views/document/ContentDocumentView';
 import { MentionParticipantsProvider } from '../views/document/MentionParticipantsContext';
+import { ProcessReview } from './ProcessReview';
 import { corpusDocument, HOSTILE_REPORT, NODE_SAMPLES, REPORT_SAMPLES, reportDocument } from './review-samples';
 import { StreamPane } from './StreamPane';
 
@@ -38,6 +39,7 @@ export function RenderReview() {
             <ContentDocumentView document={NODE_SAMPLES} mentionEntities={ENTITIES} reportMessageId="nodes-message" />
           </section>
         ) : null}
+        {show('process') ? <ProcessReview /> : null}
         {show('stream') ? (
           <section className="chat-render-review__message">
             <StreamPane testId="review-stream" />
