@@ -8,6 +8,7 @@
 //   kind "decision":  {approval_id, tool_call_id, tool_name, decision ("approved"|"rejected"), output}
 //   kind "plan":      {event_type ("plan_interaction_schema"|"plan_final"|"plan_completed"|...), plan_id, plan_revision, data}
 //   kind "result":    {stop_reason, severity, summary, can_continue, error}
+//   kind "report":    {source, markdown, message_uuid, envelope (fields merged over the envelope, to send a faulty one)}
 // Common: sender_id (default "agent:agent-loopback"), reply_to (the request message uuid).
 import { randomUUID } from 'node:crypto';
 import { readJson, sendJson } from '../server.mjs';
@@ -32,7 +33,40 @@ function toolEvent(options, metadata, content) {
   };
 }
 
+// A static report the demo agent attaches to an answer: a capacity card, with its Markdown twin.
+const SAMPLE_REPORT = [
+  'root = Card([header, summary, hosts, trend], [{title: "Capacity runbook", sourceName: "Ops wiki", url: "https://example.com/runbook"}])',
+  'header = CardHeader("Weekly capacity", "Cluster east-1")',
+  'summary = TextContent("CPU stayed **below 70%** all week; memory rose after the Tuesday deploy.")',
+  'hosts = Table([Col("Host", ["db-1", "db-2", "cache-1"]), Col("CPU %", [62, 48, 31])])',
+  'trend = LineChart(["2026-03-01", "2026-03-02", "2026-03-03"], [Series("cpu", [55, 61, 62])])',
+].join('\n');
+const SAMPLE_MARKDOWN = '## Weekly capacity\n\nCPU stayed **below 70%** all week; memory rose after the Tuesday deploy.\n\n| Host | CPU % |\n| --- | --- |\n| db-1 | 62 |\n| db-2 | 48 |\n| cache-1 | 31 |';
+
 const SCRIPTS = {
+  report: (options) => [
+    {
+      type: 'chat:agent',
+      payload: {
+        message_uuid: options.message_uuid ?? `report-${randomUUID()}`,
+        sender_id: options.sender_id ?? AGENT,
+        created_at: new Date().toISOString(),
+        content: options.markdown ?? SAMPLE_MARKDOWN,
+        ...(options.reply_to ? { reply_to_uuid: options.reply_to } : {}),
+        metadata: {
+          format: 'markdown',
+          ui_report: {
+            schema_version: 'vorn-ui-report@1',
+            format: 'openui-lang',
+            library_id: 'vorn-report',
+            library_version: '1',
+            source: options.source ?? SAMPLE_REPORT,
+            ...(options.envelope ?? {}),
+          },
+        },
+      },
+    },
+  ],
   tool: (options) => [
     toolEvent(options, { status: options.status ?? 'completed', tool_call_content: options.command ?? 'ls -la /var/log' }, options.output ?? 'total 8\n-rw-r--r-- 1 root root 120 syslog'),
   ],
