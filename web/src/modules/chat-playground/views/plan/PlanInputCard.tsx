@@ -6,6 +6,7 @@ import { Button, Tooltip } from '../../../../ui';
 import { isPlanTerminal } from '../../model/plan/planLabels';
 import type { PlanInputAnswer, PlanInputRequestPayload } from '../../model/plan/planSchemas';
 import { AutoGrowTextarea } from './AutoGrowTextarea';
+import { PlanOptionButton } from './PlanOptionButton';
 import { usePlanCards } from './usePlanCards';
 
 type Question = PlanInputRequestPayload['questions'][number];
@@ -49,19 +50,18 @@ function QuestionForm({ request, answers, onAnswer, disabled, submitting }: {
           const selected = selection.kind === 'option' && selection.optionId === option.id;
           return (
             <li key={option.id} className="chat-plan-input__option-row">
-              <button
-                type="button"
-                className={selected ? 'chat-plan-input__option chat-plan-input__option--selected' : 'chat-plan-input__option'}
-                aria-pressed={selected}
+              <PlanOptionButton
+                index={index}
+                selected={selected}
                 disabled={disabled}
                 onClick={() => {
                   setSelection({ kind: 'option', optionId: option.id });
                   onAnswer({ question_id: question.id, option_id: option.id });
                 }}
               >
-                <span className="chat-plan-option__number">{index + 1}.</span> {option.label}
+                {option.label}
                 {option.id === question.recommended_option_id ? ` (${t('planRecommendedLabel')})` : ''}
-              </button>
+              </PlanOptionButton>
               <Tooltip content={option.description}>
                 <button type="button" className="chat-plan-input__info" aria-label={option.description}>
                   <Info aria-hidden="true" />

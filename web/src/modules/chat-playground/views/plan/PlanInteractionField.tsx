@@ -1,4 +1,4 @@
-import { Check, Info } from 'lucide-react';
+import { Info } from 'lucide-react';
 import type { KeyboardEvent } from 'react';
 
 import { useLocale } from '../../../../i18n';
@@ -7,6 +7,7 @@ import type { PlanInteractionDraft } from '../../model/plan/planDrafts';
 import { freeTextInputs } from '../../model/plan/planInteractionForm';
 import type { PlanInteractionFieldPayload } from '../../model/plan/planSchemas';
 import { isComposingEnter } from './AutoGrowTextarea';
+import { PlanOptionButton } from './PlanOptionButton';
 
 export interface PlanInteractionFieldProps {
   field: PlanInteractionFieldPayload;
@@ -76,10 +77,10 @@ export function PlanInteractionField({ field, draft, disabled, onChange, onAdvan
             const isSelected = selected.includes(option.id);
             return (
               <li key={option.id} className="chat-plan-input__option-row">
-                <button
-                  type="button"
-                  className={isSelected ? 'chat-plan-input__option chat-plan-input__option--selected' : 'chat-plan-input__option'}
-                  aria-pressed={isSelected}
+                <PlanOptionButton
+                  index={index}
+                  selected={isSelected}
+                  checkMark={multi}
                   disabled={disabled}
                   onClick={() => {
                     if (multi) {
@@ -91,35 +92,31 @@ export function PlanInteractionField({ field, draft, disabled, onChange, onAdvan
                     }
                   }}
                 >
-                  <span className="chat-plan-option__number">{multi && isSelected ? <Check aria-hidden="true" /> : `${index + 1}.`}</span> {option.label}
-                </button>
+                  {option.label}
+                </PlanOptionButton>
                 {option.description ? <span className="chat-plan-input__description">{option.description}</span> : null}
               </li>
             );
           })}
         </ol>
-        {inputs.custom ? (
-          <input
-            className="ui-input chat-plan-field__text"
-            value={texts.custom ?? ''}
-            disabled={disabled}
-            aria-label={field.custom_input?.label ?? field.custom_input?.placeholder ?? t('planCustomOptionPlaceholder')}
-            placeholder={field.custom_input?.placeholder ?? t('planCustomOptionPlaceholder')}
-            onChange={(event) => freeText('custom', event.target.value)}
-            onKeyDown={onEnter}
-          />
-        ) : null}
-        {inputs.comment ? (
-          <input
-            className="ui-input chat-plan-field__text"
-            value={texts.comment ?? ''}
-            disabled={disabled}
-            aria-label={field.comment_input?.label ?? field.comment_input?.placeholder ?? t('planFreeformInputLabel')}
-            placeholder={field.comment_input?.placeholder ?? t('planFreeformInputLabel')}
-            onChange={(event) => freeText('comment', event.target.value)}
-            onKeyDown={onEnter}
-          />
-        ) : null}
+        {(['custom', 'comment'] as const)
+          .filter((kind) => inputs[kind])
+          .map((kind) => {
+            const config = kind === 'custom' ? field.custom_input : field.comment_input;
+            const placeholder = config?.placeholder ?? (kind === 'custom' ? t('planCustomOptionPlaceholder') : t('planFreeformInputLabel'));
+            return (
+              <input
+                key={kind}
+                className="ui-input chat-plan-field__text"
+                value={texts[kind] ?? ''}
+                disabled={disabled}
+                aria-label={config?.label ?? placeholder}
+                placeholder={placeholder}
+                onChange={(event) => freeText(kind, event.target.value)}
+                onKeyDown={onEnter}
+              />
+            );
+          })}
       </div>
     );
   }

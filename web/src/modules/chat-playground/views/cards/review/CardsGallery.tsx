@@ -7,6 +7,8 @@ import { ChatCardsProvider, type ChatCardsContextValue } from '../ChatCardsConte
 import { CanvasView } from '../../canvas/CanvasView';
 import { ToolCallCard } from '../../tool-calls/ToolCallCard';
 import { ToolCallGroup } from '../../tool-calls/ToolCallGroup';
+import { renderPresetIcon } from '../../tool-calls/renderPresetIcon';
+import { toolIconPresets } from '../../../model/tool-calls/parseIconConfig';
 import { SAMPLE_APPROVALS, SAMPLE_CANVAS_SPEC, SAMPLE_CONFIG_CALLS, SAMPLE_PLAN_CARDS, SAMPLE_RESULTS, SAMPLE_TOOL_CALLS } from './cardSamples';
 import { PlanDemoPane } from './PlanDemoPane';
 
@@ -45,6 +47,15 @@ export function CardsGallery() {
             <ToolCallCard key={node.toolCallId} node={node} isStreaming={false} isSweeping={node.status === 'active'} />
           ))}
           <ToolCallGroup nodes={[...SAMPLE_TOOL_CALLS.slice(0, 3)]} isStreaming={false} isSweeping={false} />
+        </Section>
+        <Section id="icons">
+          <div className="cards-review__icons">
+            {[...toolIconPresets.map((preset) => preset.name), 'flask'].map((name) => (
+              <span key={name} title={name}>
+                {renderPresetIcon(name)}
+              </span>
+            ))}
+          </div>
         </Section>
         <Section id="approvals">
           {SAMPLE_APPROVALS.map((node) => (
