@@ -22,6 +22,7 @@ import {
 
 let backend: StartedBackend;
 let web: WebUiServer;
+let plainWeb: WebUiServer;
 let browser: StartedBrowser;
 let page: Page;
 let violations: string[];
@@ -34,6 +35,7 @@ beforeAll(async () => {
     desktopPolicy: { connectSrc: [backend.url] },
     runtimeConfig: { VITE_APP_SHELL: 'web', VITE_API_BASE_URL: backend.url },
   });
+  plainWeb = await serveWebUi({ distDir: CHAT_RENDER_DIST_DIR, indexFile: 'e2e/chat-render/chat-render.html' });
   browser = await startBrowser({ locale: 'en-US', colorScheme: 'light' });
   await mkdir(TEST_RESULTS_DIR, { recursive: true });
 });
@@ -41,6 +43,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await web?.close();
+  await plainWeb?.close();
   await backend?.close();
 });
 
@@ -48,10 +51,16 @@ afterEach(async () => {
   await page?.close();
 });
 
-async function open(query = ''): Promise<void> {
+async function open(query = '', server: WebUiServer = web): Promise<void> {
   page = await browser.newPage();
   violations = await recordPolicyViolations(page);
-  await page.goto(`${web.url}/?section=cards${query}`);
+  await page.addInitScript(() => {
+    const host = window as unknown as { __xssCalls: string[]; __xss: (tag: string) => void };
+    host.__xssCalls = [];
+    host.__xss = (tag) => host.__xssCalls.push(String(tag));
+    window.alert = () => host.__xssCalls.push('alert');
+  });
+  await page.goto(`${server.url}/?section=cards${query}`);
   await page.waitForSelector('[data-testid="review-cards"]');
 }
 
@@ -174,6 +183,23 @@ describe('card gallery', () => {
     await expect.poll(() => demo.getAttribute('data-phase')).toBe('completed');
     expect(requests).toEqual([]);
   });
+});
+
+describe('hostile card text', () => {
+  for (const policy of ['desktop policy', 'no policy'] as const) {
+    it(`never becomes markup or runs (${policy})`, async () => {
+      await open('', policy === 'desktop policy' ? web : plainWeb);
+      const hostile = page.getByTestId('cards-hostile');
+      for (const toggle of await hostile.locator('.chat-tool-call__summary--toggle, .chat-approval__header button').all()) await toggle.click();
+      for (const show of await hostile.getByRole('button', { name: /^(Show|显示)$/ }).all()) await show.click();
+      for (const summary of await hostile.locator('details summary').all()) await summary.click();
+      await page.waitForTimeout(200);
+      expect(await page.evaluate(() => (window as unknown as { __xssCalls: string[] }).__xssCalls)).toEqual([]);
+      expect(await hostile.locator('img, script, iframe, object, [onerror], a[href^="javascript" i]').count()).toBe(0);
+      expect(await hostile.textContent()).toContain('<img src=x onerror=');
+      if (policy === 'desktop policy') expect(violations).toEqual([]);
+    });
+  }
 });
 
 describe('live session', () => {

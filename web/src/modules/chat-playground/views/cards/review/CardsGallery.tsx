@@ -9,7 +9,7 @@ import { ToolCallCard } from '../../tool-calls/ToolCallCard';
 import { ToolCallGroup } from '../../tool-calls/ToolCallGroup';
 import { renderPresetIcon } from '../../tool-calls/renderPresetIcon';
 import { toolIconPresets } from '../../../model/tool-calls/parseIconConfig';
-import { SAMPLE_APPROVALS, SAMPLE_CANVAS_SPEC, SAMPLE_CONFIG_CALLS, SAMPLE_PLAN_CARDS, SAMPLE_RESULTS, SAMPLE_TOOL_CALLS } from './cardSamples';
+import { HOSTILE_CANVAS_SPEC, HOSTILE_CARDS, HOSTILE_TOOL_CALLS, SAMPLE_APPROVALS, SAMPLE_CANVAS_SPEC, SAMPLE_CONFIG_CALLS, SAMPLE_PLAN_CARDS, SAMPLE_RESULTS, SAMPLE_TOOL_CALLS } from './cardSamples';
 import { PlanDemoPane } from './PlanDemoPane';
 
 function Section({ id, children }: { id: string; children: ReactNode }) {
@@ -82,6 +82,17 @@ export function CardsGallery() {
         </Section>
         <Section id="canvas">
           <CanvasView spec={SAMPLE_CANVAS_SPEC} />
+        </Section>
+        <Section id="hostile">
+          <div data-testid="cards-hostile">
+            {HOSTILE_TOOL_CALLS.map((node) => (
+              <ToolCallCard key={node.toolCallId} node={node} isStreaming={false} isSweeping={false} />
+            ))}
+            {HOSTILE_CARDS.map((node) => (
+              <AgentRenderCard key={node.spec.root} node={node} />
+            ))}
+            <CanvasView spec={HOSTILE_CANVAS_SPEC} />
+          </div>
         </Section>
         <output className="cards-review__log" data-testid="gallery-log" aria-label={t('approvalSectionLabel')}>
           {log.join('\n')}

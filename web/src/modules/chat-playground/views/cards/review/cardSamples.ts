@@ -102,3 +102,27 @@ export const SAMPLE_PLAN_CARDS: readonly AgentRenderNode[] = [
 ];
 
 export const SAMPLE_CANVAS_SPEC = buildCanvasSpec(SAMPLE_CANVAS_BLOCKS, { title: 'Checkout latency' });
+
+// Hostile agent text in every card field that shows text: none of it may become markup or run.
+const XSS = '<img src=x onerror="window.__xss && window.__xss(\'card\')"><script>window.__xss && window.__xss(\'script\')</script>';
+
+export const HOSTILE_TOOL_CALLS: readonly ToolCallNode[] = [
+  call('x-tool', { toolName: XSS, title: XSS, command: `echo ${XSS}`, output: `${XSS}\njavascript:alert(1)`, status: 'failed' }),
+  call('x-approval', { toolName: 'bash', status: 'pending', command: XSS, approval: { state: 'pending', approvalId: 'x-ap', reason: XSS, requestedBy: XSS } }),
+];
+
+export const HOSTILE_CARDS: readonly AgentRenderNode[] = [
+  node('x1', 'AgentPlanCard', { plan: samplePlan({ plan_id: 'x-plan', title: XSS, summary: XSS, sections: [{ id: 's', title: XSS, items: [{ id: 'i', text: XSS, message: XSS }] }], assumptions: [XSS] }) }),
+  node('x2', 'AgentPlanStatusCard', { plan: { event_type: 'plan_completed', plan_id: 'x-done', content: `${XSS}\n\n[link](javascript:window.__xss('link'))`, summary: XSS } }),
+  node('x3', 'AgentRuntimeResultCard', { result: result({ stop_reason: XSS, summary: XSS, error: { trace_id: XSS, message: XSS, kind: XSS } }) }),
+  node('x4', 'AgentPlanInputCard', { request: sampleInputRequest({ request_id: 'x-req' }, { header: XSS, question: XSS, options: [{ id: 'a', label: XSS, description: XSS }, { id: 'b', label: 'B', description: XSS }], recommended_option_id: 'a' }) }),
+];
+
+export const HOSTILE_CANVAS_SPEC = buildCanvasSpec(
+  [
+    { id: 'x-link', type: 'platform_link', title: XSS, layout: { x: 0, y: 0, w: 6, h: 1 }, content: { url: 'javascript:window.__xss("canvas")', label: XSS } },
+    { id: 'x-note', type: 'note', title: XSS, layout: { x: 6, y: 0, w: 6, h: 1 }, content: { text: XSS } },
+    { id: 'x-table', type: 'table', title: XSS, layout: { x: 0, y: 1, w: 12, h: 1 }, content: { columns: [XSS], rows: [[XSS]] } },
+  ],
+  { title: XSS },
+);
