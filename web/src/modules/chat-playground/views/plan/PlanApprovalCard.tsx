@@ -32,6 +32,7 @@ export function PlanApprovalCard({ plan }: { plan: PlanPayload }) {
   };
   return (
     <section className="chat-plan-approval" aria-label={t('planApprovalQuestion')}>
+      <h3 className="chat-plan-card__title">{t('planApprovalQuestion')}</h3>
       <div role="radiogroup" aria-label={t('planApprovalQuestion')} className="chat-plan-options">
         <label className="chat-plan-option">
           <input type="radio" name={name} checked={mode === 'approve'} disabled={disabled} onChange={() => setMode('approve')} />

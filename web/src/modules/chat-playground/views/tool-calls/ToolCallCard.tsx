@@ -1,4 +1,4 @@
-import { Eye, EyeOff } from 'lucide-react';
+import { ChevronDown, ChevronRight, Eye, EyeOff } from 'lucide-react';
 import { useId, useState } from 'react';
 
 import type { ToolCallNode } from '../../../../chat';
@@ -76,6 +76,7 @@ export function ToolCallCard({ node, isStreaming, isSweeping, compact = false }:
                 onClick={() => setOpen((value) => !value)}
               >
                 {summary}
+                {open ? <ChevronDown className="chat-tool-call__chevron" aria-hidden="true" /> : <ChevronRight className="chat-tool-call__chevron" aria-hidden="true" />}
               </button>
             ) : (
               <div className="chat-tool-call__summary">{summary}</div>
