@@ -22,8 +22,9 @@ export function PlanInteractionCard({ interaction, suppressTitle = false }: { in
   const titleRef = useRef<HTMLHeadingElement>(null);
   const moved = useRef(false);
   const draft = context.planInteractionDrafts?.[draftKey] ?? (local.key === draftKey ? local.draft : initialInteractionDraft(interaction));
+  // Updates chain on the latest draft: a choice and the step it moves to may land in one render.
   const update = (updater: (draft: PlanInteractionDraft) => PlanInteractionDraft) => {
-    setLocal({ key: draftKey, draft: updater(draft) });
+    setLocal((previous) => ({ key: draftKey, draft: updater(previous.key === draftKey ? previous.draft : draft) }));
     context.onPlanInteractionDraftChange?.(interaction, (current) => updater(current ?? draft));
   };
   const step = clampStep(draft, interaction);
