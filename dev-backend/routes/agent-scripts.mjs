@@ -8,6 +8,7 @@
 //   kind "decision":  {approval_id, tool_call_id, tool_name, decision ("approved"|"rejected"), output}
 //   kind "plan":      {event_type ("plan_interaction_schema"|"plan_final"|"plan_completed"|...), plan_id, plan_revision, data}
 //   kind "result":    {stop_reason, severity, summary, can_continue, error}
+//   kind "card":      {element_type, props, content} (a formal agent message whose render document holds one card)
 //   kind "report":    {source, markdown, message_uuid, envelope (fields merged over the envelope, to send a faulty one)}
 // Common: sender_id (default "agent:agent-loopback"), reply_to (the request message uuid).
 import { randomUUID } from 'node:crypto';
@@ -105,6 +106,25 @@ const SCRIPTS = {
       },
     },
   ],
+  card: (options) => {
+    const root = options.root ?? 'agent_card';
+    return [
+      {
+        type: 'chat:agent',
+        payload: {
+          message_uuid: options.message_uuid ?? `card-${randomUUID()}`,
+          sender_id: options.sender_id ?? AGENT,
+          created_at: new Date().toISOString(),
+          content: options.content ?? '',
+          ...(options.reply_to ? { reply_to_uuid: options.reply_to } : {}),
+          render_document: {
+            type: 'doc',
+            nodes: [{ type: 'agent_render', schema: 'json-render', version: '1.0', spec: { root, elements: { [root]: { type: options.element_type, props: options.props ?? {}, children: [] } }, state: {}, version: '1.0' } }],
+          },
+        },
+      },
+    ];
+  },
   result: (options) => {
     const uuid = options.message_uuid ?? `result-${randomUUID()}`;
     return [

@@ -88,13 +88,14 @@ async function sentMessages(session: string): Promise<{ content: string; metadat
 }
 
 /** Presses Tab until the focused element's text or label matches, as a keyboard-only user would. */
-async function tabTo(label: RegExp, limit = 80): Promise<void> {
+async function tabTo(label: RegExp, within = 'body', limit = 80): Promise<void> {
   for (let step = 0; step < limit; step += 1) {
     await page.keyboard.press('Tab');
-    const focused = await page.evaluate(() => {
+    const focused = await page.evaluate((container) => {
       const element = document.activeElement as HTMLElement | null;
-      return `${element?.getAttribute('aria-label') ?? ''} ${element?.textContent ?? ''}`.trim();
-    });
+      if (!element?.closest(container)) return '';
+      return `${element.getAttribute('aria-label') ?? ''} ${element.textContent ?? ''}`.trim();
+    }, within);
     if (label.test(focused)) return;
   }
   throw new Error(`no focusable element matching ${label} within ${limit} tabs`);
@@ -259,6 +260,48 @@ describe('live session', () => {
 
     await control('POST', '/__test/sessions/live-plan/agent-script', { kind: 'plan', event_type: 'plan_approved', plan_id: 'plan-live' });
     await overlay.getByRole('button', { name: 'Approve plan' }).waitFor({ state: 'detached' });
+  });
+
+  it('answers a plan input by keyboard and sends step actions as the engine’s messages', async () => {
+    await open('&session=live-input');
+    await setLocale('en-US');
+    const request = {
+      protocol: 'plan-input@1', event_id: 'evt-in-1', run_id: 'run-live', seq: 7, created_at: '2026-01-01T00:00:00Z', request_id: 'req-live', plan_id: 'plan-live', revision: 2,
+      questions: [{ id: 'depth', header: 'How deep?', question: 'How detailed should the plan be?', allow_freeform: true, recommended_option_id: 'light',
+        options: [{ id: 'full', label: 'Full plan', description: 'Every step' }, { id: 'light', label: 'Short plan', description: 'A few steps' }] }],
+    };
+    await control('POST', '/__test/sessions/live-input/agent-script', { kind: 'card', element_type: 'AgentPlanInputCard', props: { request }, content: 'How deep?' });
+    await page.getByRole('button', { name: /Short plan \(Recommended\)/ }).waitFor();
+    await tabTo(/No, tell vorn how to adjust/);
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('Only the rollback');
+    // Enter while an input method composes belongs to the composition and sends nothing.
+    await page.evaluate(() => {
+      const area = document.activeElement as HTMLTextAreaElement;
+      area.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 229, isComposing: true, bubbles: true }));
+    });
+    await page.waitForTimeout(200);
+    expect(await sentMessages('live-input')).toEqual([]);
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => (await sentMessages('live-input')).length).toBe(1);
+    expect((await sentMessages('live-input'))[0]).toMatchObject({
+      content: 'Only the rollback',
+      metadata: { event_type: 'plan_input_response', protocol: 'plan-input@1', request_id: 'req-live', plan_id: 'plan-live', revision: 2, run_id: 'run-live', seq: 8, answers: [{ question_id: 'depth', text: 'Only the rollback' }] },
+    });
+
+    const step = {
+      protocol: 'plan-step@1', event_id: 'evt-step-1', run_id: 'run-live', seq: 9, created_at: '2026-01-01T00:01:00Z', plan_id: 'plan-live', revision: 2,
+      section_id: 'sec-1', item_id: 'item-1', step_index: 1, total_steps: 2, status: 'awaiting_confirmation', confirmation_required: true, allowed_actions: ['continue', 'cancel'],
+    };
+    await control('POST', '/__test/sessions/live-input/agent-script', { kind: 'card', element_type: 'AgentPlanStepCard', props: { step } });
+    await page.locator('.chat-plan-step').getByRole('button', { name: 'Continue' }).waitFor();
+    await tabTo(/^Continue$/, '.chat-plan-step');
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => (await sentMessages('live-input')).length).toBe(2);
+    expect((await sentMessages('live-input'))[1]).toMatchObject({
+      content: 'Continue plan step.',
+      metadata: { action: 'continue', event_type: 'plan_step_action', protocol: 'plan-step-action@1', plan_id: 'plan-live', revision: 2, section_id: 'sec-1', item_id: 'item-1', run_id: 'run-live', seq: 10 },
+    });
   });
 
   it('shows a run result card from the stream', async () => {

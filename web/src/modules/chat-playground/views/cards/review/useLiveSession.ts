@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 
 import {
   applyPlanState,
+  normalizeFormalMessage,
   normalizePlanEvent,
   normalizeRuntimeResult,
   normalizeToolCallEvent,
@@ -40,7 +41,10 @@ export function useLiveSession(sessionUuid: string | undefined): LiveSession {
           }
           const result = normalizeRuntimeResult(event);
           if (result) messages.set(result.messageUuid, runtimeResultMessage(result, { canContinueFromStream: true }));
-          if (call || plan || result) setLive({ toolCalls: catalogue.nodes(), messages: [...messages.values()] });
+          const formal = !call && !plan && !result ? normalizeFormalMessage(event) : undefined;
+          const card = formal?.content.nodes.some((node) => node.type === 'agent_render') ? formal : undefined;
+          if (card) messages.set(card.messageUuid ?? card.id, card);
+          if (call || plan || result || card) setLive({ toolCalls: catalogue.nodes(), messages: [...messages.values()] });
         }
       } catch {
         // The stream ends with the page; a failed stream leaves what was read on screen.
