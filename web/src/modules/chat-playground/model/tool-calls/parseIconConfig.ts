@@ -34,7 +34,12 @@ function firstText(sources: (Record<string, unknown> | undefined)[], keys: reado
 const IMAGE_KEYS = ['icon_url', 'iconUrl', 'image_url', 'imageUrl'] as const;
 const SVG_KEYS = ['svg_url', 'svgUrl'] as const;
 const DARK_KEYS = ['dark_icon_url', 'darkIconUrl'] as const;
-const PRESET_NAMES: ReadonlySet<string> = new Set(toolIconPresets.map((preset) => preset.name));
+// The tool presets, the flask glyph, and the agent avatar presets "agent-1" to "agent-8".
+const PRESET_NAMES: ReadonlySet<string> = new Set([
+  ...toolIconPresets.map((preset) => preset.name),
+  'flask',
+  ...Array.from({ length: 8 }, (_, index) => `agent-${index + 1}`),
+]);
 
 /** Reads an avatar's icon configuration: a custom image, a named preset, or nothing usable. */
 export function parseIconConfig(value: unknown): ParsedIconConfig | undefined {

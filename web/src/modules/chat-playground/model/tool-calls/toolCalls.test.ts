@@ -193,7 +193,9 @@ describe('parseIconConfig', () => {
     [{ type: 'custom', custom: { icon_url: '  ' }, preset: { icon: 'search' } }, { type: 'preset', icon: 'search' }],
     [{ type: 'preset', custom: { icon_url: 'https://a/i.png' }, preset: { icon: 'review' } }, { type: 'preset', icon: 'review' }],
     [{ icon: 'database' }, { type: 'preset', icon: 'database' }],
-    [{ preset: { icon: 'agent-1' } }, undefined],
+    [{ preset: { icon: 'agent-1' } }, { type: 'preset', icon: 'agent-1' }],
+    [{ preset: { icon: 'agent-9' } }, undefined],
+    [{ type: 'custom', icon: 'rocket' }, undefined],
   ])('%o', (value, parsed) => {
     expect(parseIconConfig(value)).toEqual(parsed);
   });
