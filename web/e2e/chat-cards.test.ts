@@ -156,6 +156,10 @@ describe('card gallery', () => {
     }
     expect(violations).toEqual([]);
     expect(await page.evaluate(() => Array.from(document.querySelectorAll('style')).filter((s) => !s.nonce).length)).toBe(0);
+    // The registry check passed at load: each of the thirteen block types draws its own component.
+    const canvas = page.locator('[data-section="canvas"]');
+    expect(await canvas.locator('.chat-canvas-block').count()).toBe(13);
+    expect(await canvas.locator('.chat-canvas-block--unsupported').count()).toBe(0);
   });
 
   it('never offers the one-hour approval, and shows a configuration change’s buttons only to its requester', async () => {
