@@ -35,4 +35,11 @@ describe('canvas view', () => {
     expect(container.querySelector('img')).toBeNull();
     expect(screen.getByText('Mystery')).toBeTruthy();
   });
+
+  it('draws nothing or a bare frame for malformed specs rather than failing', () => {
+    const broken = { root: 'agent_canvas', elements: { agent_canvas: { type: 'AgentCanvas', props: {}, children: ['item'] }, item: { type: 'AgentGridItem', children: ['inner'] }, inner: { type: 'AgentNoteBlock' } }, state: {}, version: '1.0' };
+    const { container } = render(<CanvasView spec={broken as never} />);
+    expect(container.querySelectorAll('.chat-canvas-block')).toHaveLength(1);
+    expect(render(<CanvasView spec={{ root: 'x', elements: {} } as never} />).container.innerHTML).toBe('');
+  });
 });

@@ -7,8 +7,9 @@ import { CANVAS_BLOCK_REGISTRY } from './canvasBlockRegistry';
 import './canvas.css';
 
 /** One block by its element type; an unknown type shows its title and that it cannot be drawn. */
-export function CanvasBlockView({ type, props }: { type: string; props: Record<string, unknown> }) {
+export function CanvasBlockView({ type, props: given }: { type: string; props: Record<string, unknown> }) {
   const { t } = useLocale('chat');
+  const props = typeof given === 'object' && given !== null ? given : {};
   const Component = Object.hasOwn(CANVAS_BLOCK_REGISTRY, type) ? CANVAS_BLOCK_REGISTRY[type] : undefined;
   if (Component) return <Component props={props} />;
   return (
@@ -41,19 +42,19 @@ function GridItem({ layout, children }: { layout: Record<string, unknown>; child
 
 /** An agent canvas spec drawn on its twelve-column grid. */
 export function CanvasView({ spec }: { spec: RenderSpec }) {
-  const root = spec.elements[spec.root];
-  if (!root || root.type !== 'AgentCanvas') return null;
-  const title = typeof root.props.title === 'string' ? root.props.title : undefined;
+  const root = spec.elements?.[spec.root];
+  if (!root || root.type !== 'AgentCanvas' || !Array.isArray(root.children)) return null;
+  const title = typeof root.props?.title === 'string' ? root.props.title : undefined;
   return (
     <section className="chat-canvas" aria-label={title}>
       {title ? <h3 className="chat-canvas__title">{title}</h3> : null}
       <div className="chat-canvas__grid">
         {root.children.map((key) => {
           const item = spec.elements[key];
-          const inner = item?.children[0] ? spec.elements[item.children[0]] : undefined;
+          const inner = Array.isArray(item?.children) && item.children[0] ? spec.elements[item.children[0]] : undefined;
           if (!item || !inner) return null;
           return (
-            <GridItem key={key} layout={item.props}>
+            <GridItem key={key} layout={item.props ?? {}}>
               <CanvasBlockView type={inner.type} props={inner.props} />
             </GridItem>
           );
