@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { isSensitiveText } from './isSensitiveText';
-import { maskSensitiveLines } from './maskSensitiveLines';
+import { maskedPreviewLines, maskSensitiveLines } from './maskSensitiveLines';
 
 describe('isSensitiveText', () => {
   it.each([
@@ -48,5 +48,18 @@ describe('maskSensitiveLines', () => {
   it('flags single lines and whole private keys', () => {
     const text = ['ok', 'password=1', '-----BEGIN EC PRIVATE KEY-----', 'MHcCAQEE', '-----END EC PRIVATE KEY-----', 'done'].join('\n');
     expect(maskSensitiveLines(text).map((line) => line.sensitive)).toEqual([false, true, true, true, true, false]);
+  });
+});
+
+describe('maskedPreviewLines', () => {
+  it('keeps a private key masked when the cut drops its header', () => {
+    const body = Array.from({ length: 40 }, () => 'MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQC7').join('\n');
+    const text = `start\n-----BEGIN PRIVATE KEY-----\n${body}\n-----END PRIVATE KEY-----\nafter`;
+    const tail = (value: string) => value.slice(-800).trimStart();
+    const lines = maskedPreviewLines(text, tail);
+    expect(lines.map((line) => line.text).join('\n')).toBe(tail(text));
+    expect(lines.filter((line) => line.text.startsWith('MII')).every((line) => line.sensitive)).toBe(true);
+    expect(lines.at(-1)).toEqual({ text: 'after', sensitive: false });
+    expect(maskSensitiveLines(tail(text)).filter((line) => line.text.startsWith('MII')).some((line) => line.sensitive)).toBe(false);
   });
 });

@@ -30,3 +30,20 @@ export function maskSensitiveLines(text: string): MaskedLine[] {
 export function hasSensitiveLine(text: string): boolean {
   return maskSensitiveLines(text).some((line) => line.sensitive);
 }
+
+const MARK = '\u0000';
+
+/**
+ * The lines of a preview (a cut of a longer text) with their masks judged on the whole text: a private
+ * key whose header fell outside the cut stays masked. The preview is taken once of the text and once of
+ * a copy whose sensitive lines have every visible character marked; both cuts keep the same positions.
+ */
+export function maskedPreviewLines(text: string, preview: (value: string) => string): MaskedLine[] {
+  const shown = preview(text);
+  if (shown === text) return maskSensitiveLines(text);
+  const marked = maskSensitiveLines(text)
+    .map((line) => (line.sensitive ? line.text.replace(/\S/g, MARK) : line.text))
+    .join('\n');
+  const markedLines = preview(marked).split('\n');
+  return maskSensitiveLines(shown).map((line, index) => ({ text: line.text, sensitive: line.sensitive || (markedLines[index]?.includes(MARK) ?? false) }));
+}

@@ -1,5 +1,5 @@
 import { Copy } from 'lucide-react';
-import { useId, useState } from 'react';
+import { useCallback, useId, useState } from 'react';
 
 import type { ToolCallNode } from '../../../../chat';
 import { Button, toast, useCopyToClipboard } from '../../../../ui';
@@ -33,7 +33,9 @@ export function ToolCallSections({ node, isStreaming, revealed, t }: ToolCallSec
   const output = repair ? (node.output ?? t('toolRepairNoDiagnostic')) : node.output;
   const title = node.title.trim();
   const showTitle = title !== '' && !titleRepeatsCommand(title, command);
-  const shown = (text: string) => (isStreaming ? streamingPreview(text, node.toolName, t) : text);
+  const cut = useCallback((text: string) => streamingPreview(text, node.toolName, t), [node.toolName, t]);
+  const preview = isStreaming ? cut : undefined;
+  const shown = (text: string) => (preview ? preview(text) : text);
   const long = output !== undefined && isLongOutput(shown(output));
   const copyLabel = repair ? t('toolRepairCopyDiagnostic') : toolCardLabel('toolCallOutputCopy', t);
 
@@ -60,7 +62,7 @@ export function ToolCallSections({ node, isStreaming, revealed, t }: ToolCallSec
             <span className="chat-tool-call__prompt" aria-hidden="true">
               ${' '}
             </span>
-            <MaskedText text={shown(command)} revealed={revealed} hiddenLabel={hidden} />
+            <MaskedText text={command} preview={preview} revealed={revealed} hiddenLabel={hidden} />
           </pre>
         </section>
       ) : null}
@@ -80,7 +82,7 @@ export function ToolCallSections({ node, isStreaming, revealed, t }: ToolCallSec
             role="region"
             aria-labelledby={outputId}
           >
-            <MaskedText text={shown(output)} revealed={revealed} hiddenLabel={hidden} />
+            <MaskedText text={output} preview={preview} revealed={revealed} hiddenLabel={hidden} />
           </pre>
           {long ? (
             <Button variant="ghost" size="sm" aria-expanded={previewOpen} onClick={() => setPreviewOpen((open) => !open)}>
