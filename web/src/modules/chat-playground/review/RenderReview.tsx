@@ -16,6 +16,14 @@ const PARTICIPANTS: MentionParticipant[] = [{ id: 'user:alice', type: 'member', 
 
 const ENTITIES = [{ entityType: 'reference' as const, targetId: 'host-1', targetKind: 'host', startUtf16: 44, endUtf16: 48 }];
 
+declare global {
+  interface Window {
+    /** The benchmark times admission against the language's parse alone. */
+    __chatRenderAdmission?: () => Promise<typeof import('./admission-bench')>;
+  }
+}
+window.__chatRenderAdmission = () => import('./admission-bench');
+
 /** Test-only page: every node type, hostile input through every surface, reports and a streaming pane. */
 export function RenderReview() {
   const { locale, setLocale } = useLocale('chat');
