@@ -1,6 +1,6 @@
 import { memo, useMemo } from 'react';
 import remarkGfm from 'remark-gfm';
-import { Streamdown } from 'streamdown';
+import { Streamdown, type Components } from 'streamdown';
 
 import { cx } from '../../../../ui/cx';
 import { boundMarkdownNesting } from '../../model/bound-nesting';
@@ -16,9 +16,12 @@ import './markdown.css';
 // images are judged by the URL transform and the components.
 const REHYPE_PLUGINS: never[] = [];
 
-export interface MarkdownMathPlugins {
+/** What a surface adds to chat Markdown: the report module brings TeX and its own link rule, so they load only with reports. */
+export interface MarkdownSurface {
   remark: readonly unknown[];
   rehype: readonly unknown[];
+  components?: Components;
+  urlTransform?: (url: string, key: string) => string | null;
 }
 const CONTROLS = { table: false, code: false, mermaid: false, image: false } as const;
 
@@ -30,18 +33,18 @@ export const MarkdownBlock = memo(function MarkdownBlock({
   text,
   isStreaming = false,
   className,
-  math,
+  surface,
 }: {
   text: string;
   isStreaming?: boolean;
   className?: string;
-  /** TeX support, handed in by the report module so KaTeX loads only with reports. */
-  math?: MarkdownMathPlugins;
+  /** Report additions (TeX, the report link rule), handed in by the report module so they load only with reports. */
+  surface?: MarkdownSurface;
 }) {
   const { dictionary } = useMentionParticipants();
   const remarkPlugins = useMemo(
-    () => [[remarkGfm, {}], ...(math?.remark ?? []), remarkLiteralHtml, [remarkChatMentions, { dictionary }]] as never[],
-    [dictionary, math],
+    () => [[remarkGfm, {}], ...(surface?.remark ?? []), remarkLiteralHtml, [remarkChatMentions, { dictionary }]] as never[],
+    [dictionary, surface],
   );
   const source = useMemo(() => reflowJavaFences(boundMarkdownNesting(text)), [text]);
   return (
@@ -51,10 +54,10 @@ export const MarkdownBlock = memo(function MarkdownBlock({
         parseIncompleteMarkdown={isStreaming}
         isAnimating={isStreaming}
         controls={CONTROLS}
-        components={MARKDOWN_COMPONENTS}
+        components={surface?.components ?? MARKDOWN_COMPONENTS}
         remarkPlugins={remarkPlugins}
-        rehypePlugins={(math?.rehype ?? REHYPE_PLUGINS) as never[]}
-        urlTransform={markdownUrlTransform}
+        rehypePlugins={(surface?.rehype ?? REHYPE_PLUGINS) as never[]}
+        urlTransform={surface?.urlTransform ?? markdownUrlTransform}
         lineNumbers={false}
       >
         {source}

@@ -5,6 +5,7 @@ import { FileTypeBadge } from '../../../../ui';
 import { normalizeCodeLanguage } from '../../model/code-language';
 import { isDownloadLink } from '../../model/download-link';
 import { reflowJavaLine } from '../../model/java-reflow';
+import { sanitizeReportLink } from '../../model/report/sanitize-report-link';
 import { isExternalHttpLink, safeImageSrc, safeLinkHref } from '../../model/safe-url';
 import { useMentionParticipants } from '../document/MentionParticipantsContext';
 import { hastChild, hastText } from './hast-text';
@@ -100,4 +101,10 @@ export function markdownUrlTransform(url: string, key: string): string | null {
   if (key === 'href') return url === INCOMPLETE_LINK ? url : (safeLinkHref(url) ?? null);
   if (key === 'src') return safeImageSrc(url) ?? null;
   return null;
+}
+
+/** In a report, fragments and root-relative paths are links too (the report's link rule decides). */
+export function reportUrlTransform(url: string, key: string): string | null {
+  if (key === 'href') return sanitizeReportLink(url) ?? null;
+  return markdownUrlTransform(url, key);
 }

@@ -3,7 +3,9 @@ import remarkMath from 'remark-math';
 
 import 'katex/dist/katex.min.css';
 
-import type { MarkdownMathPlugins } from '../markdown/MarkdownBlock';
+import type { MarkdownSurface } from '../markdown/MarkdownBlock';
+import { MARKDOWN_COMPONENTS, reportUrlTransform } from '../markdown/markdown-components';
+import { ReportLink } from './ReportLink';
 import { rehypeKatexDom } from './rehype-katex-dom';
 
 /**
@@ -13,7 +15,9 @@ import { rehypeKatexDom } from './rehype-katex-dom';
  */
 export const REPORT_KATEX_OPTIONS: KatexOptions = { trust: false, strict: 'ignore', maxSize: 20, maxExpand: 200, output: 'htmlAndMathml' };
 
-export const REPORT_MATH: MarkdownMathPlugins = {
+export const REPORT_MARKDOWN: MarkdownSurface = {
   remark: [remarkMath],
   rehype: [[rehypeKatexDom, REPORT_KATEX_OPTIONS]],
+  components: { ...MARKDOWN_COMPONENTS, a: ReportLink },
+  urlTransform: reportUrlTransform,
 };

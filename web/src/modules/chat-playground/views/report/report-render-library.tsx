@@ -6,7 +6,7 @@ import { columnType, columnValues, isReportElement, type ReportElement } from '.
 import { sanitizeReportLink } from '../../model/report/sanitize-report-link';
 import { MarkdownBlock } from '../markdown/MarkdownBlock';
 import { useReportRender } from './report-context';
-import { REPORT_MATH } from './report-math';
+import { REPORT_MARKDOWN } from './report-math';
 import { cleanImageSources, stripStepNumber } from './report-image-rule';
 import { ReportModal } from './ReportModal';
 
@@ -126,8 +126,8 @@ export const REPORT_RENDER_LIBRARY = REPORT_COMPONENT_LIBRARY.extend!({
         );
         return kit({ props: { ...props, items: cleaned }, renderNode, statementId });
       }),
-      override('MarkDownRenderer', ({ props }) => (typeof props.textMarkdown === 'string' ? <MarkdownBlock text={props.textMarkdown} math={REPORT_MATH} className="chat-openui-report__markdown" /> : null)),
-      override('TextContent', ({ props }) => (typeof props.text === 'string' ? <MarkdownBlock text={props.text} math={REPORT_MATH} className="chat-openui-report__text" /> : null)),
+      override('MarkDownRenderer', ({ props }) => (typeof props.textMarkdown === 'string' ? <MarkdownBlock text={props.textMarkdown} surface={REPORT_MARKDOWN} className="chat-openui-report__markdown" /> : null)),
+      override('TextContent', ({ props }) => (typeof props.text === 'string' ? <MarkdownBlock text={props.text} surface={REPORT_MARKDOWN} className="chat-openui-report__text" /> : null)),
       override('Modal', ({ props, renderNode }) => <ReportModal title={typeof props.title === 'string' ? props.title : ''} size={props.size}>{renderNode(props.children)}</ReportModal>),
     ],
   },
