@@ -1,7 +1,10 @@
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 
-import { CHAT_RENDER_DIST_DIR, recordPolicyViolations, serveWebUi, startBrowser, type StartedBrowser, type WebUiServer } from './harness';
+import { CHAT_RENDER_DIST_DIR, TEST_RESULTS_DIR, recordPolicyViolations, serveWebUi, startBrowser, type StartedBrowser, type WebUiServer } from './harness';
 
 // Chat message rendering on the review page, under the desktop window's policy unless stated:
 // a streamed answer keeps its closed blocks, hostile input never runs, reports admit or fall back.
@@ -163,5 +166,30 @@ describe('static reports', () => {
     await page.goto(`${web.url}/?section=reports`);
     await page.waitForSelector('[data-testid="report-admitted"] .chat-openui-report__view', { timeout: 20_000 });
     expect(scripts.some((url) => /ReportRenderer/.test(url))).toBe(true);
+  });
+});
+
+describe('both themes and languages', () => {
+  it('draws every node type, the process views and a report in light and dark, English and Chinese', async () => {
+    await mkdir(TEST_RESULTS_DIR, { recursive: true });
+    for (const section of ['nodes', 'process', 'reports']) {
+      await open(web, section);
+      if (section === 'reports') await page.waitForSelector('[data-testid="report-admitted"] .chat-openui-report__view', { timeout: 20_000 });
+      for (const locale of ['en-US', 'zh-CN']) {
+        if ((await page.textContent('[data-testid="toggle-locale"]')) !== locale) await page.click('[data-testid="toggle-locale"]');
+        await page.waitForFunction((name) => document.querySelector('[data-testid="toggle-locale"]')?.textContent === name, locale);
+        for (const theme of ['light', 'dark']) {
+          if ((await page.textContent('[data-testid="toggle-theme"]')) !== theme) await page.click('[data-testid="toggle-theme"]');
+          await page.waitForFunction((name) => document.documentElement.dataset.theme === name, theme);
+          await page.screenshot({ path: path.join(TEST_RESULTS_DIR, `chat-render-${section}-${theme}-${locale}.png`), fullPage: true });
+        }
+      }
+      const chinese = await page.evaluate(() => document.querySelector('main')?.textContent ?? '');
+      if (section === 'nodes') expect(chinese).toContain('深度思考');
+      if (section === 'process') expect(chinese).toContain('调研计划');
+      if (section === 'reports') expect(chinese).toContain('来源');
+      expect(violations).toEqual([]);
+      await page.close();
+    }
   });
 });

@@ -14,7 +14,8 @@ import './review.css';
 
 const PARTICIPANTS: MentionParticipant[] = [{ id: 'user:alice', type: 'member', name: 'Alice', mentionKey: 'alice', title: 'Alice (Ops)' }];
 
-const ENTITIES = [{ entityType: 'reference' as const, targetId: 'host-1', targetKind: 'host', startUtf16: 44, endUtf16: 48 }];
+const HOST_AT = 'A paragraph that mentions @alice and the host db-1.'.indexOf('db-1');
+const ENTITIES = [{ entityType: 'reference' as const, targetId: 'host-1', targetKind: 'host', startUtf16: HOST_AT, endUtf16: HOST_AT + 4 }];
 
 declare global {
   interface Window {
