@@ -4,13 +4,25 @@ import path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 
-import { CHAT_RENDER_DIST_DIR, TEST_RESULTS_DIR, recordPolicyViolations, serveWebUi, startBrowser, type StartedBrowser, type WebUiServer } from './harness';
+import {
+  CHAT_RENDER_DIST_DIR,
+  TEST_RESULTS_DIR,
+  recordPolicyViolations,
+  serveWebUi,
+  startBackend,
+  startBrowser,
+  type StartedBackend,
+  type StartedBrowser,
+  type WebUiServer,
+} from './harness';
 
 // Chat message rendering on the review page, under the desktop window's policy unless stated:
 // a streamed answer keeps its closed blocks, hostile input never runs, reports admit or fall back.
 
 let web: WebUiServer;
 let plainWeb: WebUiServer;
+let engineWeb: WebUiServer;
+let backend: StartedBackend;
 let browser: StartedBrowser;
 let page: Page;
 let violations: string[];
@@ -32,6 +44,13 @@ async function open(server: WebUiServer, section: string): Promise<void> {
 beforeAll(async () => {
   web = await serveWebUi({ distDir: CHAT_RENDER_DIST_DIR, indexFile: 'e2e/chat-render/chat-render.html', desktopPolicy: {} });
   plainWeb = await serveWebUi({ distDir: CHAT_RENDER_DIST_DIR, indexFile: 'e2e/chat-render/chat-render.html' });
+  backend = await startBackend();
+  engineWeb = await serveWebUi({
+    distDir: CHAT_RENDER_DIST_DIR,
+    indexFile: 'e2e/chat-render/chat-render.html',
+    desktopPolicy: { connectSrc: [backend.url] },
+    runtimeConfig: { VITE_APP_SHELL: 'web', VITE_API_BASE_URL: backend.url },
+  });
   browser = await startBrowser({ locale: 'en-US', colorScheme: 'light' });
 });
 
@@ -39,6 +58,8 @@ afterAll(async () => {
   await browser?.close();
   await web?.close();
   await plainWeb?.close();
+  await engineWeb?.close();
+  await backend?.close();
 });
 
 afterEach(async () => {
@@ -99,6 +120,65 @@ describe('streamed Markdown', () => {
     expect(report).toEqual({ closedMutations: 0, anchorWhileCut: false, incompleteSeen: true, highlightedWhileOpen: false, heading: true, same: true, highlighted: true });
     expect(violations).toEqual([]);
   });
+});
+
+async function control(method: string, route: string, body?: unknown): Promise<unknown> {
+  const reply = await fetch(`${backend.url}${route}`, { method, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
+  const text = await reply.text();
+  return text ? (JSON.parse(text) as unknown) : null;
+}
+
+describe('streamed Markdown through the engine', () => {
+  for (const cuts of [0, 5]) {
+    it(`keeps closed blocks and ends equal to a static render${cuts ? `, the connection cut ${cuts} times` : ''}`, async () => {
+      const session = `engine-${cuts}`;
+      const { text } = scriptedAnswer();
+      if (cuts) await control('POST', `/__test/sessions/${session}/faults`, { connections: Array.from({ length: cuts }, (_, i) => ({ cut_after: 60 + i * 90 })) });
+      await open(engineWeb, `engine&session=${session}&sender=agent:a1&answer=ans-${session}&workspace=ws-loopback`);
+      await page.evaluate(() => {
+        const host = window as unknown as { __watch: Record<string, number | boolean> };
+        const watch: Record<string, number | boolean> = (host.__watch = { mutations: 0, partialAnchor: false, incompleteSeen: false, highlightedWhileOpen: false, watching: false });
+        let observer: MutationObserver | null = null;
+        const tick = () => {
+          const root = document.querySelector('[data-testid="review-engine"]');
+          if (root?.getAttribute('data-final') === 'true') {
+            observer?.disconnect();
+            return;
+          }
+          const heading = root?.querySelector('.collaboration-chat-panel__output-preview h1');
+          if (heading && !observer && root?.querySelector('table')) {
+            observer = new MutationObserver((records) => (watch.mutations = (watch.mutations as number) + records.length));
+            observer.observe(heading, { subtree: true, childList: true, characterData: true, attributes: true });
+            watch.watching = true;
+          }
+          for (const anchor of root?.querySelectorAll('a[href]') ?? []) {
+            const href = anchor.getAttribute('href') ?? '';
+            if (href !== 'https://example.com/runbook/capacity' && 'https://example.com/runbook/capacity'.startsWith(href)) watch.partialAnchor = true;
+          }
+          const openFence = root?.querySelector('[data-streamdown-incomplete="true"]');
+          if (openFence) {
+            watch.incompleteSeen = true;
+            if (openFence.querySelector('.token')) watch.highlightedWhileOpen = true;
+          }
+          requestAnimationFrame(tick);
+        };
+        tick();
+      });
+      await control('POST', `/__test/sessions/${session}/answer`, { text, chunk_size: 20, batch: 4, interval_ms: 8, sender_id: 'agent:a1', answer_uuid: `ans-${session}`, request_uuid: `req-${session}` });
+      await page.waitForSelector('[data-testid="review-engine"][data-final="true"]', { timeout: 45_000 });
+      const watch = await page.evaluate(() => (window as unknown as { __watch: unknown }).__watch);
+      expect(watch).toEqual({ mutations: 0, partialAnchor: false, incompleteSeen: true, highlightedWhileOpen: false, watching: true });
+      const finalHtml = await page.innerHTML('[data-testid="review-engine"] .collaboration-chat-panel__rich-markdown');
+      const staticPage = await browser.newPage();
+      await staticPage.goto(`${web.url}/?section=stream`);
+      await staticPage.waitForFunction(() => !!(window as unknown as { __chatRenderStream?: unknown }).__chatRenderStream);
+      await staticPage.evaluate((value) => (window as unknown as { __chatRenderStream: { set(t: string, s: boolean): void } }).__chatRenderStream.set(value, false), text);
+      await staticPage.waitForSelector('[data-testid="review-stream"] .collaboration-chat-panel__rich-markdown table');
+      expect(finalHtml).toBe(await staticPage.innerHTML('[data-testid="review-stream"] .collaboration-chat-panel__rich-markdown'));
+      await staticPage.close();
+      expect(violations).toEqual([]);
+    });
+  }
 });
 
 describe('hostile input', () => {

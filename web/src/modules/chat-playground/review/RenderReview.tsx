@@ -6,6 +6,7 @@ import type { MentionParticipant } from '../model/inline-mentions';
 import { CardsReview } from '../views/cards/review/CardsReview';
 import { ContentDocumentView } from '../views/document/ContentDocumentView';
 import { MentionParticipantsProvider } from '../views/document/MentionParticipantsContext';
+import { EngineStreamPane } from './EngineStreamPane';
 import { ProcessReview } from './ProcessReview';
 import { corpusDocument, HOSTILE_REPORT, NODE_SAMPLES, REPORT_SAMPLES, reportDocument } from './review-samples';
 import { StreamPane } from './StreamPane';
@@ -30,7 +31,8 @@ export function RenderReview() {
   const { locale, setLocale } = useLocale('chat');
   const { theme, setTheme } = useTheme();
   const corpus = useMemo(() => corpusDocument(), []);
-  const section = new URLSearchParams(window.location.search).get('section');
+  const query = new URLSearchParams(window.location.search);
+  const section = query.get('section');
   const show = (name: string) => !section || section === name;
   return (
     <MentionParticipantsProvider participants={PARTICIPANTS}>
@@ -49,6 +51,11 @@ export function RenderReview() {
           </section>
         ) : null}
         {show('process') ? <ProcessReview /> : null}
+        {section === 'engine' ? (
+          <section className="chat-render-review__message">
+            <EngineStreamPane sessionUuid={query.get('session') ?? ''} senderId={query.get('sender') ?? ''} answerUuid={query.get('answer') ?? ''} workspaceUuid={query.get('workspace') ?? ''} />
+          </section>
+        ) : null}
         {show('stream') ? (
           <section className="chat-render-review__message">
             <StreamPane testId="review-stream" />
