@@ -273,3 +273,44 @@ describe('both themes and languages', () => {
     }
   });
 });
+
+describe('file save in the web shell', () => {
+  it('downloads under a safe name and revokes the address a minute later', async () => {
+    page = await browser.newPage();
+    await page.clock.install();
+    await page.addInitScript(() => {
+      const host = window as unknown as { __revoked: string[]; __created: string[]; __clicked: string[] };
+      host.__revoked = [];
+      host.__created = [];
+      host.__clicked = [];
+      // The anchor's click is what starts the download; recording it keeps the test off the file system.
+      HTMLAnchorElement.prototype.click = function click(this: HTMLAnchorElement) {
+        host.__clicked.push(`${this.download}|${this.rel}|${this.href.startsWith('blob:')}`);
+      };
+      const create = URL.createObjectURL.bind(URL);
+      const revoke = URL.revokeObjectURL.bind(URL);
+      URL.createObjectURL = (blob: Blob | MediaSource) => {
+        const url = create(blob);
+        host.__created.push(url);
+        return url;
+      };
+      URL.revokeObjectURL = (url: string) => {
+        host.__revoked.push(url);
+        revoke(url);
+      };
+    });
+    // The web shell: the loopback-configured page runs as the browser build.
+    await page.goto(`${engineWeb.url}/?section=save`);
+    await page.click('[data-testid="save-file"]');
+    const state = () => page.evaluate(() => ({ ...(window as unknown as { __revoked: string[]; __created: string[]; __clicked: string[] }) }));
+    // The page's clock is the test's: timers move only when it says so.
+    await page.clock.runFor(100);
+    expect((await state()).__clicked).toEqual(['report2026.txt|noopener|true']);
+    await page.clock.runFor(58_800);
+    expect((await state()).__revoked).toEqual([]);
+    await page.clock.runFor(1_000);
+    const after = await state();
+    expect(after.__created).toHaveLength(1);
+    expect(after.__revoked).toEqual(after.__created);
+  });
+});

@@ -8,6 +8,7 @@ import { ContentDocumentView } from '../views/document/ContentDocumentView';
 import { MentionParticipantsProvider } from '../views/document/MentionParticipantsContext';
 import { EngineStreamPane } from './EngineStreamPane';
 import { ProcessReview } from './ProcessReview';
+import { SaveReview } from './SaveReview';
 import { corpusDocument, HOSTILE_REPORT, NODE_SAMPLES, REPORT_SAMPLES, reportDocument } from './review-samples';
 import { StreamPane } from './StreamPane';
 
@@ -51,6 +52,7 @@ export function RenderReview() {
           </section>
         ) : null}
         {show('process') ? <ProcessReview /> : null}
+        {section === 'save' ? <SaveReview /> : null}
         {section === 'engine' ? (
           <section className="chat-render-review__message">
             <EngineStreamPane sessionUuid={query.get('session') ?? ''} senderId={query.get('sender') ?? ''} answerUuid={query.get('answer') ?? ''} workspaceUuid={query.get('workspace') ?? ''} />
