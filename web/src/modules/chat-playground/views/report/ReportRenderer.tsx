@@ -2,12 +2,13 @@ import '@openuidev/react-ui/components.css';
 import './report.css';
 
 import { Renderer, type OpenUIError } from '@openuidev/react-lang';
-import { Component, useEffect, useId, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useId, useMemo, useRef, useState } from 'react';
 
 import { checkReportAdmission } from '../../model/report/check-report-admission';
 import type { ReportFallbackReason } from '../../model/report/report-limits';
 import { ReportRenderContext, type ReportRenderContextValue } from './report-context';
 import { REPORT_RENDER_LIBRARY } from './report-render-library';
+import { FallbackBoundary } from './FallbackBoundary';
 import type { ReportViewProps } from './report-types';
 import { localizeReportControls } from './localize-report-controls';
 
@@ -15,22 +16,6 @@ const SOURCE_URL_ERROR = /^\/sources\/\d+\/url$/;
 
 function isTolerated(error: OpenUIError): boolean {
   return error.severity === 'warning' || (error.code === 'type-mismatch' && error.component === 'Card' && SOURCE_URL_ERROR.test(error.path ?? ''));
-}
-
-class RenderBoundary extends Component<{ onError: () => void; fallback: ReactNode; children: ReactNode }, { failed: boolean }> {
-  override state = { failed: false };
-
-  static getDerivedStateFromError() {
-    return { failed: true };
-  }
-
-  override componentDidCatch(): void {
-    this.props.onError();
-  }
-
-  override render(): ReactNode {
-    return this.state.failed ? this.props.fallback : this.props.children;
-  }
 }
 
 function AdmittedReport({ report, mode, fallback, sourcesLabel, controlLabel, onFallback, onDisplayed }: ReportViewProps) {
@@ -95,8 +80,8 @@ export default function ReportView(props: ReportViewProps) {
     props.onFallback?.('render');
   };
   return (
-    <RenderBoundary key={props.report.source} fallback={props.fallback} onError={onRenderError}>
+    <FallbackBoundary key={props.report.source} fallback={props.fallback} onError={onRenderError}>
       <AdmittedReport key={props.report.source} {...props} />
-    </RenderBoundary>
+    </FallbackBoundary>
   );
 }

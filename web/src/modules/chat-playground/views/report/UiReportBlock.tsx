@@ -1,6 +1,7 @@
-import { Component, lazy, Suspense, useCallback, useRef, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useRef } from 'react';
 
 import { announceReportFallback, type ReportFallbackReason } from '../../model/report/report-limits';
+import { FallbackBoundary } from './FallbackBoundary';
 import type { ReportViewProps } from './report-types';
 
 // The report module brings the language, the kit and KaTeX: it loads with the first report.
@@ -9,22 +10,6 @@ const ReportView = lazy(() => import('./ReportRenderer'));
 function defaultFallback(reason: ReportFallbackReason): void {
   announceReportFallback(reason);
   console.warn('[OpenUIReport] Markdown fallback', reason);
-}
-
-class LoadBoundary extends Component<{ fallback: ReactNode; onError: () => void; children: ReactNode }, { failed: boolean }> {
-  override state = { failed: false };
-
-  static getDerivedStateFromError() {
-    return { failed: true };
-  }
-
-  override componentDidCatch(): void {
-    this.props.onError();
-  }
-
-  override render(): ReactNode {
-    return this.state.failed ? this.props.fallback : this.props.children;
-  }
 }
 
 /**
@@ -41,11 +26,11 @@ export function UiReportBlock(props: ReportViewProps) {
   }, [onFallback, report.source]);
   return (
     <div className="chat-openui-report">
-      <LoadBoundary key={report.source} fallback={fallback} onError={onLoadError}>
+      <FallbackBoundary key={report.source} fallback={fallback} onError={onLoadError}>
         <Suspense fallback={fallback}>
           <ReportView {...props} onFallback={onFallback} />
         </Suspense>
-      </LoadBoundary>
+      </FallbackBoundary>
     </div>
   );
 }
