@@ -10,7 +10,7 @@ import { ReportRenderContext, type ReportRenderContextValue } from './report-con
 import { REPORT_RENDER_LIBRARY } from './report-render-library';
 import { FallbackBoundary } from './FallbackBoundary';
 import type { ReportViewProps } from './report-types';
-import { localizeReportControls } from './localize-report-controls';
+import { localizeGalleryDialogs, localizeReportControls } from './localize-report-controls';
 
 const SOURCE_URL_ERROR = /^\/sources\/\d+\/url$/;
 
@@ -47,8 +47,13 @@ function AdmittedReport({ report, mode, fallback, sourcesLabel, controlLabel, on
   useEffect(() => {
     const root = container.current;
     if (!root || !controlLabel || !admission.ok || renderFailed) return;
-    return localizeReportControls(root, controlLabel);
-  }, [controlLabel, admission.ok, renderFailed]);
+    const stopView = localizeReportControls(root, controlLabel);
+    const stopGalleries = report.source.includes('ImageGallery') ? localizeGalleryDialogs(controlLabel) : undefined;
+    return () => {
+      stopView();
+      stopGalleries?.();
+    };
+  }, [controlLabel, admission.ok, renderFailed, report.source]);
 
   const context = useMemo<ReportRenderContextValue>(
     () => ({ viewId, sourcesLabel, controlLabel, detachedModals: admission.ok ? admission.detachedModals : [] }),

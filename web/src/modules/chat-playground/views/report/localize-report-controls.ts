@@ -75,3 +75,30 @@ export function localizeReportControls(root: Element, label: Label): () => void 
     attributes.forEach((text, element) => element.setAttribute('aria-label', text));
   };
 }
+
+const GALLERY_DIALOG = '.openui-gallery__modal';
+
+/** The kit opens image galleries at the document level; their controls are localised as they appear. */
+export function localizeGalleryDialogs(label: Label): () => void {
+  const stops = new Map<Element, () => void>();
+  const adopt = (node: Node) => {
+    if (!(node instanceof Element)) return;
+    const dialogs = node.matches(GALLERY_DIALOG) ? [node] : [...node.querySelectorAll(GALLERY_DIALOG)];
+    for (const dialog of dialogs) if (!stops.has(dialog)) stops.set(dialog, localizeReportControls(dialog, label));
+  };
+  adopt(document.body);
+  const observer = new MutationObserver((records) => {
+    for (const record of records) record.addedNodes.forEach(adopt);
+    for (const [dialog, stop] of stops) {
+      if (dialog.isConnected) continue;
+      stop();
+      stops.delete(dialog);
+    }
+  });
+  observer.observe(document.body, { childList: true });
+  return () => {
+    observer.disconnect();
+    stops.forEach((stop) => stop());
+    stops.clear();
+  };
+}

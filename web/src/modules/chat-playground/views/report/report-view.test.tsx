@@ -3,7 +3,7 @@ import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { UiReportEnvelope } from '../../../../chat';
-import { localizeReportControls } from './localize-report-controls';
+import { localizeGalleryDialogs, localizeReportControls } from './localize-report-controls';
 import { UiReportBlock } from './UiReportBlock';
 
 afterEach(cleanup);
@@ -50,5 +50,22 @@ describe('localizeReportControls', () => {
     restore();
     expect(root.querySelector('span')!.textContent).toBe('3 more');
     root.remove();
+  });
+});
+
+describe('localizeGalleryDialogs', () => {
+  it('localises a gallery dialog the kit opens at the document level, and only that', async () => {
+    const stop = localizeGalleryDialogs((key) => `zh:${key}`);
+    const other = document.createElement('button');
+    other.textContent = 'Close';
+    const dialog = document.createElement('div');
+    dialog.className = 'openui-gallery__modal';
+    dialog.innerHTML = '<span>All Photos</span><button aria-label="Close gallery"></button>';
+    document.body.append(other, dialog);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect([dialog.querySelector('span')!.textContent, dialog.querySelector('button')!.getAttribute('aria-label'), other.textContent]).toEqual(['zh:allPhotos', 'zh:closeGallery', 'Close']);
+    stop();
+    other.remove();
+    dialog.remove();
   });
 });
