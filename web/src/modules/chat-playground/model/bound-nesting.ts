@@ -1,22 +1,25 @@
 /** Nesting deeper than this is flattened: nobody reads it, and parsers recurse once per level. */
 export const MARKDOWN_NESTING_LIMIT = 32;
 const INDENT_LIMIT = 128;
-const MARKER = /^[ \t]*(?:>|[-*+](?=[ \t])|\d{1,9}[.)](?=[ \t]))[ \t]?/;
+// Sticky: each marker is matched where the previous one ended, so a long line is read once.
+const MARKER = /[ \t]*(?:>|[-*+](?=[ \t])|\d{1,9}[.)](?=[ \t]))[ \t]?/y;
 
 function boundLine(line: string): string {
-  let rest = line;
-  let prefix = '';
   let depth = 0;
-  for (let match = MARKER.exec(rest); match; match = MARKER.exec(rest)) {
-    if (depth < MARKDOWN_NESTING_LIMIT) prefix += match[0];
+  let kept = 0;
+  let end = 0;
+  MARKER.lastIndex = 0;
+  // A failed match resets lastIndex, so the end of the markers is kept as they are read.
+  while (MARKER.exec(line) && MARKER.lastIndex > end) {
+    end = MARKER.lastIndex;
     depth += 1;
-    rest = rest.slice(match[0].length);
+    if (depth === MARKDOWN_NESTING_LIMIT) kept = end;
   }
   if (depth === 0) {
     const indent = /^[ \t]*/.exec(line)![0];
     return indent.length > INDENT_LIMIT ? line.slice(indent.length - INDENT_LIMIT) : line;
   }
-  return depth > MARKDOWN_NESTING_LIMIT ? prefix + rest : line;
+  return depth > MARKDOWN_NESTING_LIMIT ? line.slice(0, kept) + line.slice(end) : line;
 }
 
 /**

@@ -56,7 +56,8 @@ function isJavaInfo(info: string): boolean {
 
 /** Reflows the one-line bodies of every Java fence of a Markdown text, the unclosed last one included. */
 export function reflowJavaFences(markdown: string): string {
-  if (!/(`{3,}|~{3,})[^\n]*\bjava\b/i.test(markdown)) return markdown;
+  // A plain word test first: it stays linear however hostile the text is.
+  if (!/java/i.test(markdown) || !/`{3}|~{3}/.test(markdown)) return markdown;
   const lines = markdown.split('\n');
   const out: string[] = [];
   let index = 0;
