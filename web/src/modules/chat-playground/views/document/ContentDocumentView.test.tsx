@@ -190,6 +190,26 @@ describe('streaming', () => {
   });
 });
 
+describe('reasoning density', () => {
+  it('shows the last three of five execution entries behind a history toggle', () => {
+    const nodes: ContentNode[] = [];
+    for (let i = 0; i < 5; i += 1) {
+      nodes.push({ type: 'paragraph', text: `step ${i}` }, { type: 'tool_call', toolCallId: `call-${i}`, title: `Tool ${i}`, status: 'completed', approval: { state: 'approved' } });
+    }
+    const { container, getByRole } = render(
+      <ThemeProvider>
+        <ContentDocumentView document={doc(...nodes)} density="reasoning" />
+      </ThemeProvider>,
+    );
+    const entries = () => container.querySelectorAll('.collaboration-chat-panel__reasoning-executions-entry');
+    expect(entries()).toHaveLength(3);
+    const toggle = getByRole('button', { name: 'View 2 historical execution records' });
+    fireEvent.click(toggle);
+    expect(entries()).toHaveLength(5);
+    expect(toggle.textContent).toBe('Collapse history');
+  });
+});
+
 describe('reports', () => {
   it('announces a refused envelope once', async () => {
     const listener = vi.fn();
