@@ -218,6 +218,13 @@ describe('static reports', () => {
     const sources = await page.textContent('[data-testid="report-admitted"] .chat-openui-report__sources-label');
     expect(sources).toBe('Sources');
     expect(await page.locator('[data-testid="report-admitted"] .katex').count()).toBeGreaterThan(0);
+    // The unreferenced modal follows the card's children as a button; closing its dialog returns the focus.
+    const opener = page.getByRole('button', { name: 'Capacity details' });
+    await opener.click();
+    await page.waitForSelector('[data-report-dialog] :text("Memory rose by 12%")');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('[data-report-dialog]', { state: 'detached' });
+    expect(await opener.evaluate((element) => element === document.activeElement)).toBe(true);
     const reasons = await page.waitForFunction(() => {
       const fallbacks = (window as unknown as { __fallbacks: string[] }).__fallbacks;
       return fallbacks.length >= 7 ? [...fallbacks].sort() : null;

@@ -9,9 +9,10 @@ const SIZE_CLASS: Readonly<Record<string, string>> = { sm: 'chat-openui-report__
 export function ReportModal({ title, size, children }: { title: string; size: unknown; children: ReactNode }) {
   const { viewId, controlLabel } = useReportRender();
   const [open, setOpen] = useState(false);
+  const [opener, setOpener] = useState<HTMLButtonElement | null>(null);
   return (
     <>
-      <Button variant="secondary" onClick={() => setOpen(true)}>
+      <Button ref={setOpener} variant="secondary" onClick={() => setOpen(true)}>
         {title}
       </Button>
       <Modal
@@ -19,6 +20,7 @@ export function ReportModal({ title, size, children }: { title: string; size: un
         title={title}
         closeLabel={controlLabel?.('close') ?? 'Close'}
         onClose={() => setOpen(false)}
+        returnFocusElement={opener}
         className={`openui-modal-root chat-openui-report__dialog ${SIZE_CLASS[typeof size === 'string' ? size : 'md'] ?? SIZE_CLASS.md}`}
       >
         <div className="chat-openui-report" data-report-dialog={viewId}>
