@@ -9,7 +9,7 @@ import { MentionParticipantsProvider } from '../views/document/MentionParticipan
 import { EngineStreamPane } from './EngineStreamPane';
 import { ProcessReview } from './ProcessReview';
 import { SaveReview } from './SaveReview';
-import { corpusDocument, HOSTILE_REPORT, NODE_SAMPLES, REPORT_SAMPLES, reportDocument } from './review-samples';
+import { corpusDocument, HOSTILE_REPORT, NODE_SAMPLES, REPORT_SAMPLES, reportDocument, STREAMING_SAMPLES } from './review-samples';
 import { StreamPane } from './StreamPane';
 
 import './review.css';
@@ -49,6 +49,11 @@ export function RenderReview() {
         {show('nodes') ? (
           <section data-testid="review-nodes" className="chat-render-review__message">
             <ContentDocumentView document={NODE_SAMPLES} mentionEntities={ENTITIES} reportMessageId="nodes-message" />
+          </section>
+        ) : null}
+        {show('nodes') ? (
+          <section data-testid="review-nodes-streaming" className="chat-render-review__message">
+            <ContentDocumentView document={STREAMING_SAMPLES} isStreaming reportMessageId="nodes-streaming-message" />
           </section>
         ) : null}
         {show('process') ? <ProcessReview /> : null}

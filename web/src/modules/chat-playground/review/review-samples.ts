@@ -92,3 +92,14 @@ export const NODE_SAMPLES: ContentDocument = {
     { type: 'thinking', text: 'Thinking about **capacity** first.' },
   ],
 };
+
+/** The same kinds while an answer is still being written: a running command, live shell output, thinking in progress. */
+export const STREAMING_SAMPLES: ContentDocument = {
+  type: 'doc',
+  nodes: [
+    { type: 'tool_call', toolCallId: 'call-live', toolName: 'shell', title: 'Tail the build log', command: 'tail -f build.log', status: 'active' },
+    { type: 'code', code: Array.from({ length: 400 }, (_, i) => `[build] step ${i} ok`).join('\n'), language: 'console' },
+    { type: 'markdown', text: 'Partial answer with an open fence:\n\n```ts\nconst waiting = tru' },
+    { type: 'thinking', text: 'Still weighing the **options**…' },
+  ],
+};
