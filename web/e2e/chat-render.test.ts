@@ -227,14 +227,17 @@ describe('static reports', () => {
     expect(await opener.evaluate((element) => element === document.activeElement)).toBe(true);
     const reasons = await page.waitForFunction(() => {
       const fallbacks = (window as unknown as { __fallbacks: string[] }).__fallbacks;
-      return fallbacks.length >= 7 ? [...fallbacks].sort() : null;
+      return fallbacks.length >= 8 ? [...fallbacks].sort() : null;
     });
-    expect(await reasons.jsonValue()).toEqual(['dynamic', 'link', 'parse', 'quota', 'source_size', 'table_rows', 'time_order']);
+    expect(await reasons.jsonValue()).toEqual(['dynamic', 'envelope', 'link', 'parse', 'quota', 'source_size', 'table_rows', 'time_order']);
     for (const id of ['report-parse', 'report-dynamic', 'report-link']) {
       expect(await page.textContent(`[data-testid="${id}"]`)).toContain(`Markdown fallback of ${id}`);
     }
     await page.click('[data-testid="toggle-locale"]');
     await page.waitForFunction(() => document.querySelector('[data-testid="report-admitted"] .chat-openui-report__sources-label')?.textContent === '来源');
+    // The kit's own control labels follow the reader's language too.
+    await page.waitForSelector('[data-testid="report-admitted"] [aria-label="复制代码"]', { state: 'attached' });
+    expect(await page.locator('[data-testid="report-admitted"] [aria-label="Copy code"]').count()).toBe(0);
     for (const theme of ['dark', 'light']) {
       await page.click('[data-testid="toggle-theme"]');
       await page.waitForFunction((name) => document.documentElement.dataset.theme === name, theme);

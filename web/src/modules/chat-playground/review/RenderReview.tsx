@@ -81,6 +81,14 @@ export function RenderReview() {
               </section>
             ))
           : null}
+        {show('reports') ? (
+          <section data-testid="report-envelope" className="chat-render-review__message">
+            <ContentDocumentView
+              document={{ type: 'doc', nodes: [{ type: 'markdown', text: 'Markdown of a refused report envelope' }], reportEnvelopeRejected: true }}
+              reportMessageId="report-envelope"
+            />
+          </section>
+        ) : null}
         {show('cards') ? <CardsReview /> : null}
       </main>
     </MentionParticipantsProvider>

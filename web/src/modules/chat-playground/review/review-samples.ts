@@ -21,6 +21,7 @@ export const REPORT_SAMPLES: readonly { id: string; reason: string; source: stri
       'Table([Col("Host", ["db-1", "db-2"]), Col("CPU %", [62, 48])])',
       'LineChart(["2026-03-01", "2026-03-02", "2026-03-03"], [Series("cpu", [55, 61, 62])])',
       'Steps([StepsItem("1. Drain db-2", "Move traffic away"), StepsItem("2. Resize", "Add memory")])',
+      'CodeBlock("bash", "kubectl top pods -n checkout")',
     )}\ndetails = Modal("Capacity details", null, [TextContent("Memory rose by 12% after the deploy.")])`,
   },
   { id: 'report-source-size', reason: 'source_size', source: card(`TextContent("${'x'.repeat(65_600)}")`) },
