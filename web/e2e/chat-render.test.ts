@@ -128,6 +128,23 @@ async function control(method: string, route: string, body?: unknown): Promise<u
   return text ? (JSON.parse(text) as unknown) : null;
 }
 
+describe('oversized answers', () => {
+  it('draws a 5 MB one-line answer, streaming and finished, as its text', async () => {
+    await open(web, 'stream');
+    const shown = await page.evaluate(() => {
+      const control = (window as unknown as { __chatRenderStream: { set(t: string, s: boolean, o?: { sync?: boolean }): void } }).__chatRenderStream;
+      const line = 'word **bold** [link](https://example.com) `code` '.repeat(110_000);
+      const root = document.querySelector('[data-testid="review-stream"]')!;
+      control.set(line, true, { sync: true });
+      const streaming = root.textContent?.length ?? 0;
+      control.set(line, false, { sync: true });
+      return { streaming, finished: root.textContent?.length ?? 0, expected: line.length };
+    });
+    expect(shown.streaming).toBeGreaterThanOrEqual(shown.expected - 2);
+    expect(shown.finished).toBeGreaterThanOrEqual(shown.expected - 2);
+  });
+});
+
 describe('streamed Markdown through the engine', () => {
   for (const cuts of [0, 5]) {
     it(`keeps closed blocks and ends equal to a static render${cuts ? `, the connection cut ${cuts} times` : ''}`, async () => {
@@ -313,12 +330,17 @@ describe('file save in the web shell', () => {
     await page.goto(`${engineWeb.url}/?section=save`);
     await page.click('[data-testid="save-file"]');
     const state = () => page.evaluate(() => ({ ...(window as unknown as { __revoked: string[]; __created: string[]; __clicked: string[] }) }));
-    // The page's clock is the test's: timers move only when it says so.
-    await page.clock.runFor(100);
+    // The page's clock is the test's: timers move only when it says so. The click lands within
+    // the first steps; the address must outlive 58.8 s after them and be gone 60 s after the click.
+    let steps = 0;
+    while ((await state()).__clicked.length === 0 && steps < 50) {
+      await page.clock.runFor(100);
+      steps += 1;
+    }
     expect((await state()).__clicked).toEqual(['report2026.txt|noopener|true']);
     await page.clock.runFor(58_800);
     expect((await state()).__revoked).toEqual([]);
-    await page.clock.runFor(1_000);
+    await page.clock.runFor(1_300);
     const after = await state();
     expect(after.__created).toHaveLength(1);
     expect(after.__revoked).toEqual(after.__created);

@@ -6,6 +6,7 @@ import { cx } from '../../../../ui/cx';
 import { boundMarkdownNesting } from '../../model/bound-nesting';
 import { reflowJavaFences } from '../../model/java-reflow';
 import { useMentionParticipants } from '../document/MentionParticipantsContext';
+import { BoundedBlock } from './BoundedBlock';
 import { MARKDOWN_COMPONENTS, markdownUrlTransform } from './markdown-components';
 import { remarkChatMentions } from './remark-chat-mentions';
 import { remarkLiteralHtml } from './remark-literal-html';
@@ -24,6 +25,13 @@ export interface MarkdownSurface {
   urlTransform?: (url: string, key: string) => string | null;
 }
 const CONTROLS = { table: false, code: false, mermaid: false, image: false } as const;
+
+/**
+ * A finished answer is parsed whole (references and footnotes resolve across blocks), unless
+ * it is this long: then it is drawn block by block like a streaming one, so each block's size
+ * is bounded and a hostile answer cannot freeze the window.
+ */
+export const WHOLE_PARSE_LIMIT = 65_536;
 
 /**
  * Chat Markdown (GitHub flavour) drawn block by block: while an answer streams only its last,
@@ -47,10 +55,11 @@ export const MarkdownBlock = memo(function MarkdownBlock({
     [dictionary, surface],
   );
   const source = useMemo(() => reflowJavaFences(boundMarkdownNesting(text)), [text]);
+  const blockwise = isStreaming || source.length > WHOLE_PARSE_LIMIT;
   return (
     <div className={cx('collaboration-chat-panel__rich-markdown', className)}>
       <Streamdown
-        mode={isStreaming ? 'streaming' : 'static'}
+        mode={blockwise ? 'streaming' : 'static'}
         parseIncompleteMarkdown={isStreaming}
         isAnimating={isStreaming}
         controls={CONTROLS}
@@ -59,6 +68,7 @@ export const MarkdownBlock = memo(function MarkdownBlock({
         rehypePlugins={(surface?.rehype ?? REHYPE_PLUGINS) as never[]}
         urlTransform={surface?.urlTransform ?? markdownUrlTransform}
         lineNumbers={false}
+        BlockComponent={BoundedBlock}
       >
         {source}
       </Streamdown>
