@@ -8,6 +8,15 @@ export const OVERSIZED_FENCE = 262_144;
 
 const FENCE = /^ {0,3}(?:`{3,}|~{3,})/;
 
+function isOversized(content: string): boolean {
+  return content.length > (FENCE.test(content) ? OVERSIZED_FENCE : OVERSIZED_BLOCK);
+}
+
+/** Whether any block of a text is too large to parse; ordinary answers skip the guard entirely. */
+export function hasOversizedBlock(source: string, split: (markdown: string) => string[]): boolean {
+  return source.length > OVERSIZED_BLOCK && split(source).some(isOversized);
+}
+
 /**
  * One block of a Markdown answer. Inline parsing of a single huge block grows faster than its
  * length (an agent's five-megabyte one-line answer would freeze the window), so an oversized
@@ -15,9 +24,8 @@ const FENCE = /^ {0,3}(?:`{3,}|~{3,})/;
  */
 export const BoundedBlock = memo(function BoundedBlock(props: BlockProps) {
   const { content } = props;
-  const fence = FENCE.test(content);
-  if (content.length <= (fence ? OVERSIZED_FENCE : OVERSIZED_BLOCK)) return <Block {...props} />;
-  return fence ? (
+  if (!isOversized(content)) return <Block {...props} />;
+  return FENCE.test(content) ? (
     <pre className="collaboration-chat-panel__code-body collaboration-chat-panel__oversized-block">{content}</pre>
   ) : (
     <p className="collaboration-chat-panel__rich-paragraph collaboration-chat-panel__oversized-block">{content}</p>

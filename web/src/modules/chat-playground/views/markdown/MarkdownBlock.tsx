@@ -1,12 +1,12 @@
 import { memo, useMemo } from 'react';
 import remarkGfm from 'remark-gfm';
-import { Streamdown, type Components } from 'streamdown';
+import { parseMarkdownIntoBlocks, Streamdown, type Components } from 'streamdown';
 
 import { cx } from '../../../../ui/cx';
 import { boundMarkdownNesting } from '../../model/bound-nesting';
 import { reflowJavaFences } from '../../model/java-reflow';
 import { useMentionParticipants } from '../document/MentionParticipantsContext';
-import { BoundedBlock } from './BoundedBlock';
+import { BoundedBlock, hasOversizedBlock } from './BoundedBlock';
 import { MARKDOWN_COMPONENTS, markdownUrlTransform } from './markdown-components';
 import { remarkChatMentions } from './remark-chat-mentions';
 import { remarkLiteralHtml } from './remark-literal-html';
@@ -56,6 +56,8 @@ export const MarkdownBlock = memo(function MarkdownBlock({
   );
   const source = useMemo(() => reflowJavaFences(boundMarkdownNesting(text)), [text]);
   const blockwise = isStreaming || source.length > WHOLE_PARSE_LIMIT;
+  // The size guard is one more component per block; only an answer that needs it pays for it.
+  const guarded = useMemo(() => hasOversizedBlock(source, parseMarkdownIntoBlocks), [source]);
   return (
     <div className={cx('collaboration-chat-panel__rich-markdown', className)}>
       <Streamdown
@@ -68,7 +70,7 @@ export const MarkdownBlock = memo(function MarkdownBlock({
         rehypePlugins={(surface?.rehype ?? REHYPE_PLUGINS) as never[]}
         urlTransform={surface?.urlTransform ?? markdownUrlTransform}
         lineNumbers={false}
-        BlockComponent={BoundedBlock}
+        BlockComponent={guarded ? BoundedBlock : undefined}
       >
         {source}
       </Streamdown>
