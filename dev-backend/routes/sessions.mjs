@@ -1,11 +1,13 @@
 // Chat sessions: a scriptable session stream (JSON Lines), message sending and cancelling.
 //
 // Every session keeps one event log with contiguous sequences (1, 2, 3, ...). A stream request
-// replays the log after `last_sequence` (or after `last_event_uuid`, else from the start) and then
+// replays the log after `last_sequence` (or after `last_event_uuid`, else from the start, framed
+// as a hydration with a snapshot after each answer's pieces: ../session-replay.mjs) and then
 // follows it live, with heartbeats in between. Tests append events, script whole answers and
 // inject faults through the /__test/sessions/... routes below.
 import { randomUUID } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
+import { notePieceSequence, recordAnswer, replayPlan } from '../session-replay.mjs';
 
 const HEARTBEAT_MS = 15_000;
 
@@ -47,22 +49,25 @@ export function appendSessionEvents(app, uuid, events) {
   return session.events.length;
 }
 
-function startIndex(session, body) {
+/** Where a stream request resumes, and whether it named a cursor at all. */
+function startOf(session, body) {
   const last = Number(body?.last_sequence);
-  if (Number.isFinite(last) && last > 0) return Math.min(Math.trunc(last), session.events.length);
+  if (Number.isFinite(last) && last > 0) return { index: Math.min(Math.trunc(last), session.events.length), hasCursor: true };
   const uuid = typeof body?.last_event_uuid === 'string' ? body.last_event_uuid : '';
   if (uuid) {
     const index = session.events.findIndex((event) => event.event_uuid === uuid);
-    if (index >= 0) return index + 1;
+    if (index >= 0) return { index: index + 1, hasCursor: true };
   }
-  return 0;
+  return { index: 0, hasCursor: false };
 }
 
 function streamSession(app, session, body, req, res) {
   const fault = session.connectionFaults.shift() ?? {};
   session.connections += 1;
   res.writeHead(200, { 'Content-Type': 'application/x-ndjson; charset=utf-8', 'Cache-Control': 'no-store' });
-  let next = startIndex(session, body);
+  const start = startOf(session, body);
+  let next = start.index;
+  const replay = replayPlan(session, next, start.hasCursor);
   let written = 0;
   let closed = false;
   const finish = () => {
@@ -83,21 +88,31 @@ function streamSession(app, session, body, req, res) {
     }
     return true;
   };
+  const writeAll = (events) => events.every((event) => write(event));
+  let started = false;
   function pump() {
     if (closed) return;
+    if (!started) {
+      started = true;
+      if (!writeAll(replay.start())) return;
+    }
     while (next < session.events.length) {
       const event = session.events[next];
+      const replayed = replay.isReplayed(next);
       next += 1;
       const special = session.sequenceFaults.get(event.sequence);
       if (special === 'skip') {
         session.sequenceFaults.delete(event.sequence);
-        continue;
-      }
-      if (!write(event)) return;
-      if (special === 'duplicate') {
-        session.sequenceFaults.delete(event.sequence);
+      } else {
+        if (replayed && !writeAll(replay.before(event))) return;
         if (!write(event)) return;
+        if (special === 'duplicate') {
+          session.sequenceFaults.delete(event.sequence);
+          if (!write(event)) return;
+        }
+        if (replayed && !writeAll(replay.after(event))) return;
       }
+      if (next === replay.endsAt && !writeAll(replay.end())) return;
     }
     if (session.ended) {
       finish();
@@ -184,15 +199,23 @@ function scriptAnswer(app, session, options) {
     round: options.round,
     workspace_uuid: options.workspace_uuid,
   };
+  const record = recordAnswer(session, answer);
+  const lost = new Set(Array.isArray(options.lose_pieces) ? options.lose_pieces.map(Number) : []);
   const events = [replyRunEvent(session, answer, 'running', 1)];
+  // A piece the producer lost never reaches the log, but the answer's text still holds it.
+  const piece = (event) => {
+    const { stream_seq: seq, kind } = event.payload.metadata;
+    record.pieces.push({ seq, kind, text: event.payload.content });
+    if (!lost.has(seq)) events.push(event);
+  };
   if (options.thinking) {
-    events.push({
+    piece({
       type: 'chat:agent_thinking',
       payload: { ...outputDelta(session, answer, 1, options.thinking).payload, metadata: { ...outputDelta(session, answer, 1, '').payload.metadata, kind: 'thinking', stream_seq: 1, phase: 'commentary' } },
     });
   }
   const offset = options.thinking ? 1 : 0;
-  pieces.forEach((piece, index) => events.push(outputDelta(session, answer, index + 1 + offset, piece)));
+  pieces.forEach((text, index) => piece(outputDelta(session, answer, index + 1 + offset, text)));
   events.push({
     type: 'chat:agent',
     payload: { message_uuid: answer.answer_uuid, sender_id: answer.sender_id, content: text, reply_to_uuid: answer.request_uuid, metadata: { reply_run_id: answer.run_id } },
@@ -204,7 +227,10 @@ function scriptAnswer(app, session, options) {
   const step = () => {
     const slice = events.slice(index, index + batch);
     index += slice.length;
-    appendSessionEvents(app, session.uuid, slice);
+    const last = appendSessionEvents(app, session.uuid, slice);
+    slice.forEach((event, position) => {
+      if (event.payload?.metadata?.stream_seq !== undefined) notePieceSequence(session, last - slice.length + 1 + position, answer.answer_uuid);
+    });
     if (index < events.length) setTimeout(step, interval);
   };
   step();

@@ -5,7 +5,8 @@ import path from 'node:path';
 import { DIST_DIR, WEB_DIR } from './harness/paths';
 
 // Browser tests run against built files: the application (normally built by the test
-// command just before) and the kit review page, a separate entry that is never shipped.
+// command just before) and the test-only pages: the kit review page, the backend-access page
+// and the application probe (the shipped entry with a handle on its backend access).
 // Builds run as their own processes so they are production builds whatever this runner sets.
 function viteBuild(args: string[]): void {
   execFileSync(process.execPath, [path.join(WEB_DIR, 'node_modules/vite/bin/vite.js'), 'build', '--logLevel', 'warn', ...args], {
@@ -19,4 +20,5 @@ export default function setup(): void {
   if (!existsSync(path.join(DIST_DIR, 'index.html'))) viteBuild([]);
   viteBuild(['--config', 'e2e/kit/vite.config.ts']);
   viteBuild(['--config', 'e2e/backend-access/vite.config.ts']);
+  viteBuild(['--config', 'e2e/app-probe/vite.config.ts']);
 }

@@ -31,11 +31,11 @@ describe('operation dispatch', () => {
     ['handler, inherit, switch on', true, true, 'inherit', 'mock'],
     ['handler, inherit, switch off', true, false, 'inherit', 'real'],
   ] as const)('%s → %s', async (_name, handler, switchOn, mode, expected) => {
-    stubFetch(() => jsonReply(200, ok('real')));
-    if (handler) registerApiMocks({ fetchSessionDetail: () => 'mock' });
+    stubFetch(() => jsonReply(200, ok({ from: 'real' })));
+    if (handler) registerApiMocks({ fetchSessionDetail: () => ({ from: 'mock' }) });
     configureApiMockSwitch(() => switchOn);
     setApiOperationMode('fetchSessionDetail', mode);
-    await expect(fetchSessionDetail({ session_uuid: 's1' })).resolves.toBe(expected);
+    await expect(fetchSessionDetail({ session_uuid: 's1' })).resolves.toEqual({ from: expected });
   });
 
   it('hands the mock handler the call', async () => {
@@ -85,6 +85,30 @@ describe('mode overrides', () => {
       throw new Error('boom');
     })).rejects.toThrow('boom');
     expect([getApiOperationMode('a'), getApiOperationMode('b')]).toEqual(['mock', 'inherit']);
+  });
+
+  it('overlapping calls each hold their setting for their own duration, in any order of completion', async () => {
+    configureApiMockSwitch(() => false);
+    setApiOperationMode('a', 'mock');
+    const gates = [0, 1].map(() => {
+      let open: () => void = () => undefined;
+      const gate = new Promise<void>((resolve) => (open = resolve));
+      return { gate, open };
+    });
+    const first = withRealOperations(['a'], () => gates[0]?.gate);
+    const second = withRealOperations(['a'], () => gates[1]?.gate);
+    gates[0]?.open();
+    await first;
+    // The first call has ended while the second is still running: the second still sees "real".
+    expect(getApiOperationMode('a')).toBe('real');
+    gates[1]?.open();
+    await second;
+    expect(getApiOperationMode('a')).toBe('mock');
+  });
+
+  it('a mode set while a call runs is the mode afterwards', async () => {
+    await withApiOperationMode(['a'], 'real', () => setApiOperationMode('a', 'mock'));
+    expect(getApiOperationMode('a')).toBe('mock');
   });
 
   it.each([

@@ -18,6 +18,11 @@ export type ApiMockHandler = (args: ApiOperationArgs) => unknown;
 
 const handlers = new Map<string, ApiMockHandler>();
 const modes = new Map<string, ApiOperationMode>();
+/**
+ * Modes that calls in flight impose on an operation, newest last. Overlapping calls each add and
+ * remove their own entry, so the mode set outside them survives in any order of completion.
+ */
+const overrides = new Map<string, { mode: ApiOperationMode }[]>();
 const configuredMockSwitch = () => appConfig.apiMockEnabled;
 let mockSwitch: () => boolean = configuredMockSwitch;
 
@@ -52,6 +57,9 @@ export function clearApiOperationMode(operationId: string): void {
 }
 
 export function getApiOperationMode(operationId: string): ApiOperationMode {
+  const active = overrides.get(operationId);
+  const override = active?.[active.length - 1];
+  if (override) return override.mode;
   return modes.get(operationId) ?? 'inherit';
 }
 
@@ -92,20 +100,29 @@ export function dispatchApiStream<T>(
   return handler ? mockStream<T>(handler(args)) : realStream();
 }
 
-/** Runs `call` with the operations set to `mode`, then restores each one's previous mode. */
+/**
+ * Runs `call` with the operations set to `mode`; afterwards they answer as before. Calls may
+ * overlap: each one's setting lasts exactly as long as the call.
+ */
 export async function withApiOperationMode<T>(
   operationIds: readonly string[],
   mode: ApiOperationMode,
   call: () => T | Promise<T>,
 ): Promise<T> {
-  const previous = operationIds.map((id) => [id, modes.get(id)] as const);
-  for (const id of operationIds) setApiOperationMode(id, mode);
+  const entry = { mode };
+  for (const id of operationIds) {
+    const active = overrides.get(id);
+    if (active) active.push(entry);
+    else overrides.set(id, [entry]);
+  }
   try {
     return await call();
   } finally {
-    for (const [id, mode] of previous) {
-      if (mode === undefined) modes.delete(id);
-      else modes.set(id, mode);
+    for (const id of operationIds) {
+      const active = overrides.get(id);
+      const index = active ? active.lastIndexOf(entry) : -1;
+      if (active && index >= 0) active.splice(index, 1);
+      if (active?.length === 0) overrides.delete(id);
     }
   }
 }
@@ -120,5 +137,6 @@ export async function withRealOperations<T>(operationIds: readonly string[], cal
 export function resetApiDispatcherForTests(): void {
   handlers.clear();
   modes.clear();
+  overrides.clear();
   mockSwitch = configuredMockSwitch;
 }

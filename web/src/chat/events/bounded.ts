@@ -80,6 +80,10 @@ export class LruMap<K, V> {
   clear(): void {
     this.#entries.clear();
   }
+  /** The values, oldest first (a copy: the map may change while they are used). */
+  values(): V[] {
+    return [...this.#entries.values()];
+  }
   get size(): number {
     return this.#entries.size;
   }

@@ -87,17 +87,71 @@ export function parsesAsDate(value: unknown): boolean {
   return typeof value === 'string' && value.trim() !== '' && Number.isFinite(Date.parse(value));
 }
 
+/** A date of epoch milliseconds; a time outside the range of dates reads as absent. */
+export function dateFromMs(ms: number | undefined): Date | undefined {
+  if (ms === undefined || !Number.isFinite(ms)) return undefined;
+  const date = new Date(ms);
+  return Number.isFinite(date.getTime()) ? date : undefined;
+}
+
 export function parseDate(value: unknown): Date | undefined {
   if (value instanceof Date) return Number.isFinite(value.getTime()) ? value : undefined;
-  if (typeof value === 'string' && value.trim() !== '') {
-    const ms = Date.parse(value);
-    return Number.isFinite(ms) ? new Date(ms) : undefined;
-  }
-  if (typeof value === 'number' && Number.isFinite(value)) return new Date(value);
+  if (typeof value === 'string' && value.trim() !== '') return dateFromMs(Date.parse(value));
+  if (typeof value === 'number') return dateFromMs(value);
   return undefined;
 }
 
 /** Monotonic client clock: the page's high-resolution clock, else the wall clock. */
 export function monotonicNowMs(): number {
   return typeof performance !== 'undefined' && typeof performance.now === 'function' ? performance.now() : Date.now();
+}
+
+/** How deep a wire value the engine copies into what it hands to views, and how many parts. */
+export const WIRE_VALUE_MAX_DEPTH = 32;
+export const WIRE_VALUE_MAX_PARTS = 20_000;
+
+function copyBounded(value: unknown, depth: number, budget: { parts: number }): unknown {
+  if (budget.parts <= 0) return undefined;
+  budget.parts -= 1;
+  if (value === null || typeof value === 'string' || typeof value === 'boolean') return value;
+  if (typeof value === 'number') return Number.isFinite(value) ? value : undefined;
+  if (depth <= 0) return undefined;
+  if (Array.isArray(value)) {
+    const out: unknown[] = [];
+    for (const entry of value) {
+      const copy = copyBounded(entry, depth - 1, budget);
+      if (copy !== undefined) out.push(copy);
+      if (budget.parts <= 0) break;
+    }
+    return out;
+  }
+  if (!isRecord(value)) return undefined;
+  const out: JsonRecord = {};
+  for (const [key, entry] of Object.entries(value)) {
+    if (key === '__proto__') continue;
+    const copy = copyBounded(entry, depth - 1, budget);
+    if (copy !== undefined) out[key] = copy;
+    if (budget.parts <= 0) break;
+  }
+  return out;
+}
+
+/**
+ * A copy of a wire value that is plain JSON within bounds: numbers that are not finite and
+ * non-JSON values are left out, parts nested deeper than `depth` or beyond the first
+ * `WIRE_VALUE_MAX_PARTS` are cut, and a "__proto__" key is never copied. Views may walk, copy and
+ * serialise the result freely.
+ */
+export function boundedJson(value: unknown, depth: number = WIRE_VALUE_MAX_DEPTH): unknown {
+  return copyBounded(value, depth, { parts: WIRE_VALUE_MAX_PARTS });
+}
+
+/** `boundedJson` of a plain object, else absent. */
+export function boundedRecord(value: unknown, depth: number = WIRE_VALUE_MAX_DEPTH): JsonRecord | undefined {
+  return isRecord(value) ? (boundedJson(value, depth) as JsonRecord) : undefined;
+}
+
+/** The table's own entry for a key: names of prototype members ("constructor", "toString") are no entries. */
+export function ownEntry<V>(table: Readonly<Record<string, V>>, key: string | undefined): V | undefined {
+  return key !== undefined && Object.hasOwn(table, key) ? table[key] : undefined;
 }

@@ -21,6 +21,24 @@ describe('model intelligence', () => {
     [{ source: 'byok', provider_id: 'p', model: 'm' }, 'model:byok:["p","m"]'],
   ])('%j -> %s', (config, value) => expect(modelConfigToModelIntelligence(config)).toBe(value));
 
+  it.each([
+    ['auto', 'auto'],
+    ['fast', 'fast'],
+    ['standard', 'standard'],
+    ['pro', 'pro'],
+    ['constructor', 'auto'],
+    ['toString', 'auto'],
+    ['__proto__', 'auto'],
+    ['hasOwnProperty', 'auto'],
+    ['valueOf', 'auto'],
+    ['Pro', 'auto'],
+    ['model:', 'auto'],
+    ['model:x', 'model:x'],
+  ])('only the own tier names are tiers: %s reads as %s', (value, normalized) => {
+    expect(normalizeModelIntelligence(value)).toBe(normalized);
+    expect(typeof modelIntelligenceToModelConfig(value).model).toBe('string');
+  });
+
   it('keeps a named model with a blank, whose config turns back to auto', () => {
     expect(normalizeModelIntelligence('model:a b')).toBe('model:a b');
     expect(modelConfigToModelIntelligence(modelIntelligenceToModelConfig('model:a b'))).toBe('auto');

@@ -1,4 +1,4 @@
-import { readString, readTrimmed } from '../events/read';
+import { ownEntry, readString, readTrimmed } from '../events/read';
 
 export type ModelTier = 'auto' | 'fast' | 'standard' | 'pro';
 /** The user-facing model choice: a tier, "model:" + id or "model:byok:" + JSON [provider, model]. */
@@ -33,7 +33,7 @@ export function isValidModelId(value: unknown): value is string {
 
 export function normalizeModelIntelligence(value: unknown): ModelIntelligence {
   if (typeof value !== 'string') return 'auto';
-  if (value in TIER_WIRE) return value as ModelTier;
+  if (ownEntry(TIER_WIRE, value) !== undefined) return value as ModelTier;
   if (value.startsWith('model:') && value.length > 6) return value as ModelIntelligence;
   return 'auto';
 }

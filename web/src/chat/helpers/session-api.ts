@@ -1,18 +1,17 @@
 import {
   downloadSessionAttachment as downloadOperation,
   envelopeHeaders,
-  fetchAgentList,
   fetchSessionDetail,
   fillPathTemplate,
   getSessionsBySessionUuidAttachments,
   putSessionsBySessionUuidApprovalMode,
-  requestOptionalEnvelope,
   uploadSessionAsset,
   withRealOperations,
 } from '../../api';
 import { sendHttpRequest } from '../../http';
-import { readArray, readMeaningful, readNumber, readRecord, readString, readTrimmed, type JsonRecord } from '../events/read';
+import { readArray, readNumber, readRecord, readString } from '../events/read';
 import type { ChatTranslate } from '../messages/chat-texts';
+import { fetchAllAvailableAgents, type AvailableAgentSummary } from './available-agents';
 import { approvalModeFromWire, approvalModeToWire, type ApprovalMode } from './approval-mode';
 import { fileNameFromContentDisposition, parseMessageAttachment, type MessageAttachment } from './attachments';
 import { buildChatSessionDetail, type ChatSessionDetail } from './session-detail';
@@ -84,10 +83,9 @@ export async function uploadSessionAttachment(input: { file: File; sessionUuid: 
   const form = new FormData();
   form.append('file', input.file);
   form.append('type', input.file.type.startsWith('image/') ? 'image' : input.file.type.startsWith('video/') ? 'video' : 'file');
-  // The upload may answer with or without the reply envelope.
-  const url = fillPathTemplate(uploadSessionAsset.path, { session_uuid: sessionUuid });
-  const reply = readRecord(await requestOptionalEnvelope(url, { method: 'POST', body: form }));
-  const attachment = parseMessageAttachment(reply?.attachment);
+  // The upload may answer with or without the reply envelope; the operation reads both.
+  const reply = await uploadSessionAsset({ session_uuid: sessionUuid }, form);
+  const attachment = parseMessageAttachment(reply.attachment);
   if (!attachment) throw new Error('上传附件成功，但响应中缺少有效附件信息');
   return attachment;
 }
@@ -142,23 +140,12 @@ export function loadSessionDetail(
   return request;
 }
 
-async function agentPage(page: number, pageSize: number): Promise<{ rows: unknown[]; total: number | undefined }> {
-  const reply = readRecord(await fetchAgentList({ page, page_size: pageSize }, { showErrorToast: false }));
-  return { rows: readArray(reply?.data) ?? readArray(reply?.items) ?? [], total: readNumber(readRecord(reply?.pageInfo)?.totalCount) };
-}
-
 /** Gives agent participants their agent's avatar and availability; any failure leaves the detail as it was. */
 export async function enrichParticipantsFromAgents(detail: ChatSessionDetail): Promise<ChatSessionDetail> {
   try {
-    const first = await agentPage(1, 100);
-    const { total } = first;
-    const rows = total !== undefined && total > 100 && first.rows.length < total ? (await agentPage(1, total)).rows : first.rows;
-    const byKey = new Map<string, JsonRecord>();
-    for (const row of rows) {
-      const agent = readRecord(row);
-      const uuid = readTrimmed(agent?.uuid) ?? readTrimmed(agent?.agent_uuid);
-      if (!agent || uuid === undefined) continue;
-      for (const key of [uuid, `agent:${uuid}`]) if (!byKey.has(key)) byKey.set(key, agent);
+    const byKey = new Map<string, AvailableAgentSummary>();
+    for (const agent of await fetchAllAvailableAgents()) {
+      for (const key of [agent.agentUuid, `agent:${agent.agentUuid}`]) if (!byKey.has(key)) byKey.set(key, agent);
     }
     const participants = detail.participants.map((participant) => {
       if (participant.type !== 'skill') return participant;
@@ -167,16 +154,8 @@ export async function enrichParticipantsFromAgents(detail: ChatSessionDetail): P
         byKey.get(participant.id) ??
         byKey.get(participant.id.replace(/^agent:/, ''));
       if (!agent) return participant;
-      const icon = readRecord(agent.icon_config);
-      const custom = readMeaningful(readRecord(icon?.custom)?.icon_url);
-      const preset = readString(readRecord(icon?.preset)?.icon);
-      const avatar = icon
-        ? custom !== undefined && icon.type === 'custom'
-          ? { type: 'custom' as const, imageUrl: custom }
-          : { type: 'preset' as const, icon: preset && /^agent-[1-8]$/.test(preset) ? preset : 'agent-1' }
-        : participant.avatar;
-      const status = participant.statusSource === 'participant_info' ? participant.status : (readMeaningful(agent.status) ?? participant.status);
-      return { ...participant, ...(avatar ? { avatar } : {}), ...(status !== undefined ? { status, description: status } : {}) };
+      const status = participant.statusSource === 'participant_info' ? participant.status : agent.availability;
+      return { ...participant, avatar: agent.avatar, ...(status !== undefined ? { status, description: status } : {}) };
     });
     return {
       ...detail,

@@ -87,8 +87,8 @@ function isTextNode(node: ContentNode): node is TextNode {
   return node.type === 'paragraph' || node.type === 'markdown' || node.type === 'quote';
 }
 
-function sameNode(a: ContentNode, b: ContentNode): boolean {
-  return JSON.stringify(a) === JSON.stringify(b);
+function nodeKey(node: ContentNode): string {
+  return JSON.stringify(node);
 }
 
 /**
@@ -100,16 +100,24 @@ export function mergeDocuments(base: ContentDocument, addition: ContentDocument)
   if (isEmptyDocument(base)) return { ...addition, nodes: [...addition.nodes] };
   if (isEmptyDocument(addition)) return base;
   const nodes = [...base.nodes];
+  // Node keys counted by occurrence, so a replaced node's key goes while an equal one may stay.
+  const present = new Map<string, number>();
+  const count = (key: string, delta: number) => present.set(key, (present.get(key) ?? 0) + delta);
+  for (const node of nodes) count(nodeKey(node), 1);
   for (const node of addition.nodes) {
     const last = nodes[nodes.length - 1];
     if (last && isTextNode(node) && isTextNode(last) && last.type === node.type) {
       if (node.text === last.text || last.text.startsWith(node.text)) continue;
       if (node.text.startsWith(last.text)) {
+        count(nodeKey(last), -1);
+        count(nodeKey(node), 1);
         nodes[nodes.length - 1] = node;
         continue;
       }
     }
-    if (nodes.some((existing) => sameNode(existing, node))) continue;
+    const key = nodeKey(node);
+    if ((present.get(key) ?? 0) > 0) continue;
+    count(key, 1);
     nodes.push(node);
   }
   return { ...base, nodes };

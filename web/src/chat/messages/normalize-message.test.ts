@@ -3,6 +3,7 @@ import { mergeDocuments, documentOf, paragraph } from './content-document';
 import { stripImagePlaceholders } from './image-placeholders';
 import { mentionedTargetIdsOf, parseMentionEntities } from './mentions';
 import { normalizeCancelResult, normalizeFormalMessage, normalizeLiveMessage, normalizeSessionSummary, normalizeThinkingEvent } from './normalize-message';
+import { CONTENT_MAX_NODES } from './read-content-document';
 import { contentFromWireText } from './wire-text';
 
 const agentEvent = (payload: Record<string, unknown>, type = 'chat:agent') => ({ type, payload });
@@ -130,5 +131,103 @@ describe('other normalisers', () => {
     ['pending', undefined],
   ])('cancel status %s', (raw, expected) => {
     expect(normalizeCancelResult({ type: 'message_cancel_result', payload: { metadata: { cancel_status: raw, target_message_uuid: 'q' } } })?.cancelStatus).toBe(expected);
+  });
+});
+
+describe('malformed content documents', () => {
+  const withDocument = (nodes: unknown[], sender = 'agent:a') =>
+    agentEvent({ message_uuid: 'm', sender_id: sender, content: 'the text', render_document: { type: 'doc', nodes } });
+
+  it.each([
+    ['a render node without spec', [{ type: 'agent_render', schema: 'json-render', version: '1.0' }]],
+    ['a render node whose spec has no elements', [{ type: 'agent_render', spec: { root: 'r' } }]],
+    ['a render node whose element has no props', [{ type: 'agent_render', spec: { root: 'r', elements: { r: { type: 'Unknown' } } } }]],
+    ['a render node whose child names a prototype member', [{ type: 'agent_render', spec: { root: 'r', elements: { r: { type: 'X', props: {}, children: ['constructor', 'toString'] } } } }]],
+    ['a render node whose root names a prototype member', [{ type: 'agent_render', spec: { root: '__proto__', elements: {} } }]],
+  ])('%s is read as absent: the message shows its text', (_name, nodes) => {
+    for (const normalize of [normalizeLiveMessage, normalizeFormalMessage]) {
+      expect(normalize(withDocument(nodes))?.content.nodes).toEqual([{ type: 'markdown', text: 'the text' }]);
+    }
+    const thinking = { type: 'chat:agent_thinking', payload: { sender_id: 'agent:a', content: 'the text', render_document: { type: 'doc', nodes } } };
+    expect(normalizeThinkingEvent(thinking)?.content.nodes).toEqual([{ type: 'markdown', text: 'the text' }]);
+  });
+
+  it('a document of which no node can be read gives way to the text', () => {
+    expect(normalizeLiveMessage(withDocument([{ type: 'paragraph', text: 42 }, { type: 'code' }]))?.content.nodes).toEqual([{ type: 'markdown', text: 'the text' }]);
+  });
+
+  it('nodes with fields of the wrong type are left out, well-formed ones kept', () => {
+    const nodes = [
+      { type: 'paragraph', text: 42 },
+      { type: 'code' },
+      { type: 'tool_call', toolCallId: 't', status: 'exploded' },
+      { type: 'list', items: ['a', 3, null] },
+      { type: 'markdown', text: 'kept' },
+      { type: 'mystery', text: 'x' },
+    ];
+    expect(normalizeLiveMessage(withDocument(nodes))?.content.nodes).toEqual([{ type: 'list', items: ['a'] }, { type: 'markdown', text: 'kept' }]);
+  });
+
+  it('a render spec keeps no prototype keys and no values nested past its bound', () => {
+    let deep: unknown = 'bottom';
+    for (let i = 0; i < 10_000; i += 1) deep = { next: deep };
+    const props = JSON.parse('{"__proto__":{"polluted":true},"title":"T"}') as Record<string, unknown>;
+    props.deep = deep;
+    const spec = { root: 'r', elements: { r: { type: 'AgentPlanCard', props, children: [] } } };
+    const content = normalizeLiveMessage(withDocument([{ type: 'agent_render', spec }]))?.content;
+    const node = content?.nodes[0];
+    expect(node?.type).toBe('agent_render');
+    const readProps = node?.type === 'agent_render' ? node.spec.elements.r?.props : undefined;
+    expect(Object.getPrototypeOf(readProps)).toBe(Object.prototype);
+    expect(Object.keys(readProps ?? {})).toEqual(['title', 'deep']);
+    expect(() => JSON.stringify(content)).not.toThrow();
+  });
+});
+
+describe('agent-to-agent calls of a live message', () => {
+  const call = (status: string, updatedAt: string) => ({
+    event_type: 'a2a_call',
+    payload: { message_uuid: 'req', metadata: { schema_version: 'a2a-call@1', data: { call_id: 'c1', status, target: 'agent:b', target_display_name: 'B', updated_at: updatedAt } } },
+  });
+  it('come from its agent events, merged by id', () => {
+    const event = agentEvent({
+      message_uuid: 'm',
+      sender_id: 'agent:a',
+      content: 'answer',
+      reply_to_uuid: 'req',
+      agent_events: [call('running', '2026-01-01T00:00:01Z'), call('completed', '2026-01-01T00:00:02Z'), call('queued', '2026-01-01T00:00:03Z'), { type: 'a2a_call' }],
+    });
+    expect(normalizeLiveMessage(event)?.a2aCalls).toEqual([
+      { callId: 'c1', sourceMessageUuid: 'req', status: 'completed', target: 'agent:b', targetDisplayName: 'B', updatedAt: '2026-01-01T00:00:02Z' },
+    ]);
+  });
+  it('a message without calls has none', () => {
+    expect(normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', content: 'x' }))).not.toHaveProperty('a2aCalls');
+  });
+});
+
+describe('times out of range', () => {
+  it.each([8.64e15 + 1, -8.64e15 - 1, 1e300, '+275760-09-13T00:00:00.001Z'])('a created_at of %s reads as absent, never an invalid date', (createdAt) => {
+    const before = Date.now();
+    const message = normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', content: 'x', created_at: createdAt }));
+    expect(message?.createdAt.getTime()).toBeGreaterThanOrEqual(before);
+  });
+  it('a numeric time in range is kept', () => {
+    expect(normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', content: 'x', created_at: 1_767_225_600_000 }))?.createdAt.toISOString()).toBe('2026-01-01T00:00:00.000Z');
+  });
+});
+
+describe('oversized documents', () => {
+  it('reads only the first nodes of a huge render document', () => {
+    const nodes = Array.from({ length: 50_000 }, (_, i) => ({ type: 'paragraph', text: `line ${i}` }));
+    const message = normalizeLiveMessage(agentEvent({ message_uuid: 'm', sender_id: 'agent:a', render_document: { type: 'doc', nodes } }));
+    expect(message?.content.nodes).toHaveLength(CONTENT_MAX_NODES);
+    expect(message?.content.nodes.at(-1)).toEqual({ type: 'paragraph', text: `line ${CONTENT_MAX_NODES - 1}` });
+  });
+
+  it('merging two documents of the largest size keeps each distinct node once', () => {
+    const doc = (offset: number) => documentOf(...Array.from({ length: CONTENT_MAX_NODES }, (_, i) => ({ type: 'code' as const, code: `${offset + i}` })));
+    const merged = mergeDocuments(mergeDocuments(doc(0), doc(0)), doc(CONTENT_MAX_NODES / 2));
+    expect(merged.nodes).toHaveLength(CONTENT_MAX_NODES * 1.5);
   });
 });

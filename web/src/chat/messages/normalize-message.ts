@@ -10,6 +10,7 @@ import {
 import { isPlanInteractionEcho } from '../events/plan-interaction-echo';
 import { parseMessageAttachments } from '../helpers/attachments';
 import { runtimeResultDocument, runtimeResultFrom } from '../notices/runtime-result';
+import { a2aCallsOfAgentEvents } from '../structured/a2a-calls';
 import { applyCanvasBlocks, canvasSetsOfAgentEvents, recordUsesCanvas } from '../structured/canvas';
 import { applyPlanState, planStateOfAgentEvents } from '../structured/plan-events';
 import { authorProfileOf } from './author-profile';
@@ -160,6 +161,8 @@ export function normalizeLiveMessage(event: SessionStreamEvent): ChatMessage | u
   else if (replyTo !== undefined && !senderId.startsWith('user:') && message.status !== 'failed' && message.status !== 'cancelled') {
     message.presentation = 'summary';
   }
+  const calls = a2aCallsOfAgentEvents(record.agent_events);
+  if (calls.length > 0) message.a2aCalls = calls;
   const plan = planStateOfAgentEvents(message.messageUuid ?? message.id, record.agent_events);
   return withOwnCanvas(plan ? applyPlanState(message, plan) : message, record);
 }

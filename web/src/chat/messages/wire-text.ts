@@ -1,6 +1,8 @@
 import { isRecord, readRecord, readString, type JsonRecord } from '../events/read';
 import { flattenUnsupportedRenderNodes } from '../structured/flatten-render-nodes';
+import { renderRootType } from '../structured/render-spec';
 import { documentOf, type ContentDocument, type ContentNode, type UiReportEnvelope } from './content-document';
+import { readContentDocument } from './read-content-document';
 
 /** Byte limits of a static report: its source and its Markdown fallback, in UTF-8. */
 export const UI_REPORT_SOURCE_MAX_BYTES = 65_536;
@@ -109,15 +111,10 @@ export function contentFromWireText(senderId: string | undefined, text: string, 
   return { content: documentOf(textNode(text, markdown)) };
 }
 
-function isUsableRenderDocument(value: unknown): value is ContentDocument {
-  if (!isRecord(value) || value.type !== 'doc' || !Array.isArray(value.nodes)) return false;
-  return value.nodes.every((node) => isRecord(node) && typeof node.type === 'string' && node.type !== 'openui_report');
-}
-
 function holdsApprovalOrResultCanvas(document: ContentDocument): boolean {
   return document.nodes.some((node) => {
     if (node.type === 'tool_call') return node.approval !== undefined;
-    if (node.type === 'agent_render') return node.spec?.elements?.[node.spec.root]?.type === 'AgentRuntimeResultCard';
+    if (node.type === 'agent_render') return renderRootType(node.spec) === 'AgentRuntimeResultCard';
     return false;
   });
 }
@@ -129,12 +126,14 @@ export function contentFromRenderDocument(
   record: JsonRecord | undefined,
   metadata: JsonRecord | undefined,
 ): ContentDocument | undefined {
-  const candidates = [renderDocument, metadata?.render_document !== renderDocument ? metadata?.render_document : undefined];
-  const usable = candidates.find(isUsableRenderDocument);
+  const candidates = [renderDocument, metadata?.render_document !== renderDocument ? metadata?.render_document : undefined]
+    .map(readContentDocument)
+    .filter((candidate): candidate is ContentDocument => candidate !== undefined);
+  const usable = candidates[0];
   if (!usable) return undefined;
   const text = readString(record?.content);
   const report = text !== undefined ? reportDocument(senderId, text, record, metadata) : undefined;
-  if (report && !candidates.some((candidate) => isUsableRenderDocument(candidate) && holdsApprovalOrResultCanvas(candidate))) return report;
+  if (report && !candidates.some(holdsApprovalOrResultCanvas)) return report;
   const textDocument = text !== undefined ? contentFromWireText(senderId, text, record, metadata).content : undefined;
   const document: ContentDocument = flattenUnsupportedRenderNodes({ type: 'doc', nodes: [...usable.nodes] }, textDocument);
   const only = document.nodes[0];

@@ -1,4 +1,4 @@
-import { monotonicNowMs, parseDate, payloadOf, readNumber, readRecord, readTextList, readTrimmed, type JsonRecord } from '../events/read';
+import { monotonicNowMs, ownEntry, parseDate, payloadOf, readNumber, readRecord, readTextList, readTrimmed, type JsonRecord } from '../events/read';
 import type { SessionStreamEvent } from '../events/session-stream-event';
 import type { ChatMessage } from '../messages/chat-message';
 import { emptyDocument } from '../messages/content-document';
@@ -53,7 +53,7 @@ const UPGRADE_STATES: Record<string, 'updating' | 'succeeded' | 'failed'> = {
 function upgradeNotice(event: SessionStreamEvent, parts: Parts): ChatMessage | undefined {
   const { payload, metadata, data } = parts;
   const type = readTrimmed(payload.event_type) ?? readTrimmed(metadata?.event_type);
-  const state = type !== undefined ? UPGRADE_STATES[type] : undefined;
+  const state = ownEntry(UPGRADE_STATES, type);
   if (!state || metadata?.schema_version !== 'agent-upgrade@1' || !data) return undefined;
   const eventUuid = readTrimmed(payload.event_uuid) ?? readTrimmed(event.event_uuid);
   const sender = readTrimmed(payload.sender_id);

@@ -1,4 +1,4 @@
-import { isRecord, payloadOf, readRecord, readString, readTrimmed, type JsonRecord } from '../events/read';
+import { boundedRecord, isRecord, payloadOf, readRecord, readString, readTrimmed, type JsonRecord } from '../events/read';
 import { effectiveEventType, type SessionStreamEvent } from '../events/session-stream-event';
 import { authorProfileOf, type AuthorProfile } from '../messages/author-profile';
 import type { ChatMessage } from '../messages/chat-message';
@@ -28,7 +28,7 @@ export interface RuntimeResult {
   can_continue?: boolean;
 }
 
-const SEVERITY: Record<string, RuntimeResultSeverity> = {
+const SEVERITY: ReadonlyMap<string, RuntimeResultSeverity> = new Map(Object.entries({
   critical: 'danger',
   danger: 'danger',
   error: 'danger',
@@ -39,7 +39,7 @@ const SEVERITY: Record<string, RuntimeResultSeverity> = {
   low: 'info',
   medium: 'info',
   high: 'info',
-};
+} satisfies Record<string, RuntimeResultSeverity>));
 
 export function readResultItems(value: unknown, titleKeys: readonly string[] = ['title', 'label', 'summary', 'description']): RuntimeResultItem[] | undefined {
   if (!Array.isArray(value)) return undefined;
@@ -65,9 +65,9 @@ export function readResultItems(value: unknown, titleKeys: readonly string[] = [
 
 /** Result fields read from a result object (event data or a summary's JSON text). */
 export function runtimeResultFrom(data: JsonRecord, contract: RuntimeResult['contract_version'], messageUuid: string, titleKeys?: readonly string[]): RuntimeResult {
-  const result: RuntimeResult = { contract_version: contract, data, message_uuid: messageUuid };
-  const severity = readTrimmed(data.severity)?.toLowerCase();
-  if (severity !== undefined && SEVERITY[severity]) result.severity = SEVERITY[severity];
+  const result: RuntimeResult = { contract_version: contract, data: boundedRecord(data) ?? {}, message_uuid: messageUuid };
+  const severity = SEVERITY.get(readTrimmed(data.severity)?.toLowerCase() ?? '');
+  if (severity !== undefined) result.severity = severity;
   for (const key of ['status', 'stop_reason', 'title', 'summary'] as const) {
     const text = readTrimmed(data[key]);
     if (text !== undefined) result[key] = text;

@@ -137,9 +137,12 @@ describe('accept', () => {
     expect(text(p)).toBe('a');
   });
 
-  it('a snapshot without body takes the event content', () => {
+  it.each([
+    ['without body', undefined],
+    ['with a null body', null],
+  ])('a snapshot %s takes the event content', (_name, snapshot) => {
     const p = projection();
-    p.accept(delta({ seq: 9, text: 'whole', operation: 'replace_snapshot' }));
+    p.accept(delta({ seq: 9, text: 'whole', operation: 'replace_snapshot', ...(snapshot === null ? { snapshot } : {}) }));
     feed(p, [{ seq: 10, text: '+' }]);
     expect(text(p)).toBe('whole+');
   });

@@ -224,7 +224,8 @@ export class AgentOutputProjection {
       case 'replace_snapshot': {
         const snapshot = readRecord(payload.metadata)?.output_snapshot;
         let rounds: OutputRound[];
-        if (snapshot === undefined) {
+        // A null snapshot is no snapshot: the event's own content is the whole answer.
+        if (snapshot === undefined || snapshot === null) {
           rounds = [{ ...fresh, content: typeof payload.content === 'string' ? payload.content : '' }];
         } else {
           const entries = readSnapshotRounds(snapshot, meta);

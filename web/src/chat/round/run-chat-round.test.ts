@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { planInteractionEchoes } from '../events/plan-interaction-echo';
 import { documentOf, paragraph } from '../messages/content-document';
 import { clearOutputProjectionCache, setOutputProjectionScheduler } from '../projection/projection-cache';
 import type { SessionMessageTransport } from '../stream/api-transport';
@@ -153,6 +154,58 @@ describe('runChatRound', () => {
     const done = await run([old, toolCall('t1', 'running', 'ls', 2), summary]);
     expect(types(done).slice(4)).toEqual(['update-reasoning', 'complete-reasoning', 'append-summary']);
     expect((done.at(-1) as Extract<ChatRoundOperation, { type: 'append-summary' }>).message.id).toBe('sum-1');
+  });
+
+  it('the round settles its own notices when it ends: compaction completed, model retries dismissed', async () => {
+    const compaction = {
+      type: 'history_compaction',
+      sequence: 1,
+      payload: { event_uuid: 'hc-1', reply_to_message_uuid: REQ, metadata: { schema_version: 'history-compaction-event@2', status: 'started', data: { reason: 'size' } } },
+    };
+    const retry = (sequence: number, attempt: number, run: string) => ({
+      type: 'agent_runtime_progress',
+      sequence,
+      payload: {
+        event_uuid: `retry-${sequence}`,
+        reply_run_id: run,
+        reply_to_message_uuid: REQ,
+        sender_id: 'agent:a1',
+        metadata: { schema_version: 'agent-runtime-progress@1', status: 'retrying', data: { status: 'retrying', retry_attempt: attempt, max_retries: 3, reason: 'llm_timeout' } },
+      },
+    });
+    const summary = { type: 'session_summary', sequence: 6, payload: { event_uuid: 'sum-1', content: 'All done', sender_id: 'agent:a1', reply_to_uuid: REQ } };
+    // The retry of run-1 belongs to a run still working: only its own end may dismiss it.
+    const done = await run([compaction, retry(2, 1, 'run-x'), retry(3, 2, 'run-x'), runEvent(4, 'running'), retry(5, 1, 'run-1'), summary]);
+    const settled = done.slice(done.findIndex((operation) => operation.type === 'append-summary') + 1);
+    expect(settled.map((operation) => operation.type)).toEqual(['upsert-runtime-notice', 'upsert-runtime-notice']);
+    const [completed, dismissed] = settled.map((operation) => (operation as Extract<ChatRoundOperation, { type: 'upsert-runtime-notice' }>).message);
+    expect(completed).toMatchObject({ id: 'hc-1', status: 'sent', runtimeNotice: { kind: 'history_compaction', state: 'completed' } });
+    expect(dismissed).toMatchObject({ id: 'agent-runtime-progress:run-x', status: 'sent', runtimeNotice: { dismissed: true, retryAttempt: 2 } });
+    expect(dismissed?.llmRetryHistory).toHaveLength(2);
+  });
+
+  it('a stream that ends also settles a running compaction notice', async () => {
+    const compaction = {
+      type: 'history_compaction',
+      sequence: 1,
+      payload: { event_uuid: 'hc-2', reply_to_message_uuid: REQ, metadata: { schema_version: 'history-compaction-event@1', status: 'started' } },
+    };
+    const done = await run([compaction, thinking(2, true, 'completed')]);
+    expect(types(done).slice(4)).toEqual(['upsert-runtime-notice', 'complete-reasoning', 'upsert-runtime-notice']);
+    expect((done.at(-1) as Extract<ChatRoundOperation, { type: 'upsert-runtime-notice' }>).message.runtimeNotice).toMatchObject({ state: 'completed' });
+  });
+
+  it('an answer to the echo of a plan interaction of this request answers the request', async () => {
+    planInteractionEchoes.register('plan-e', 'schema-e', 3, REQ);
+    const echo = {
+      type: 'message.created',
+      sequence: 1,
+      payload: { message_uuid: 'echo-7', sender_id: 'user:me', content: 'Approve', metadata: { plan_interaction_action: 'approve', plan_id: 'plan-e', interaction_schema_id: 'schema-e', plan_revision: 3 } },
+    };
+    const answer = { type: 'chat:agent', sequence: 2, payload: { message_uuid: 'ans-7', sender_id: 'agent:a1', content: 'Carrying on', reply_to_uuid: 'echo-7' } };
+    const done = await run([echo, answer]);
+    expect(types(done).slice(4)).toEqual(['append-summary']);
+    expect((done.at(-1) as Extract<ChatRoundOperation, { type: 'append-summary' }>).message).toMatchObject({ id: 'ans-7', replyToMessageId: REQ });
   });
 
   it('a cancel result follows the remembered state, not its own status', async () => {

@@ -1,5 +1,5 @@
 import { isTerminalPlanEvent } from '../events/event-types';
-import { planInteractionEchoes } from '../events/plan-interaction-echo';
+import { observePlanInteractionEcho, planInteractionEchoes } from '../events/plan-interaction-echo';
 import { monotonicNowMs, parseDate, payloadOf, readMeaningful, readRecord, readString, type JsonRecord } from '../events/read';
 import {
   ChatRoundActivityTimeoutError,
@@ -23,13 +23,14 @@ import {
   normalizeSessionSummary,
   normalizeThinkingEvent,
 } from '../messages/normalize-message';
-import { historyCompactionMessage, llmRetryMessage, normalizeHistoryCompaction, normalizeLlmRetryEvent, type RuntimeNoticeRegistry } from '../notices/runtime-notices';
+import { normalizeHistoryCompaction, normalizeLlmRetryEvent, type RuntimeNoticeRegistry } from '../notices/runtime-notices';
 import { normalizeRuntimeResult, runtimeResultMessage } from '../notices/runtime-result';
 import { applySubagentEvent, normalizeSubagentEvent, type SubagentRun } from '../notices/subagents';
 import { isAgentOutputStreamEvent } from '../projection/agent-output-projection';
 import { mergeReplyRuns, normalizeReplyRuns, replyRunFromEvent, replyRunsDisplayStatus, type ReplyRun } from '../reply-runs/reply-run';
 import { apiSessionMessageTransport, type SessionMessageTransport } from '../stream/api-transport';
 import { getSessionRuntimeNotices, subscribeSessionStream } from '../stream/session-stream-controller';
+import { sessionStreamsConfig } from '../stream/session-streams-config';
 import { mergeA2aCalls, normalizeA2aCallEvent, type A2aCall } from '../structured/a2a-calls';
 import { addCanvasBlock, applyCanvasBlocks, normalizeCanvasBlockEvent, type CanvasBlockSet } from '../structured/canvas';
 import { normalizePlanEvent, planEventMessage } from '../structured/plan-events';
@@ -38,6 +39,7 @@ import { ToolCallCatalogue, toolCommentaryDocument } from '../tools/reasoning-bu
 import { normalizeToolCallEvent } from '../tools/tool-call';
 import type { ChatSendPayload } from './chat-send-payload';
 import type { ChatRoundOperation, ReasoningOperationType, ReasoningPatch } from './round-operations';
+import { RoundNotices } from './round-notices';
 import { buildSessionMessageBody, mentionedAgentUuids, roundTargetSkillId } from './send-body';
 
 /** The envelope content of a send. */
@@ -178,6 +180,7 @@ class RoundState {
   readonly unthreaded = new Map<string, ChatMessage>();
   readonly canvases = new Map<string, CanvasBlockSet>();
   readonly seenNotices = new Set<string>();
+  readonly shownNotices: RoundNotices;
   authorId: string;
   authorProfile: AuthorProfile | undefined;
   createdAt: Date;
@@ -196,6 +199,7 @@ class RoundState {
     runs: ReplyRun[],
   ) {
     this.runs = runs;
+    this.shownNotices = new RoundNotices(notices);
     this.authorId = placeholder.authorId;
     this.createdAt = placeholder.createdAt;
     this.liveId = placeholder.id;
@@ -278,14 +282,15 @@ class RoundState {
         const next = await nextEventBefore(events, signal, this.deadline);
         if (next.done) {
           yield* this.streamEnded();
+          yield* this.settleNotices();
           return;
         }
-        let ended = false;
-        for (const operation of this.classify(next.value)) {
-          if (operation === ROUND_ENDS) ended = true;
-          else yield operation;
+        const operations = this.classifyIsolated(next.value);
+        for (const operation of operations) if (operation !== ROUND_ENDS) yield operation;
+        if (operations.includes(ROUND_ENDS)) {
+          yield* this.settleNotices();
+          return;
         }
-        if (ended) return;
       }
     } catch (error) {
       if (isAbortError(error) || error instanceof ChatRoundActivityTimeoutError || signal?.aborted) return;
@@ -296,7 +301,29 @@ class RoundState {
         messageId: this.liveId,
         patch: { status: 'failed' },
       };
+      yield* this.settleNotices();
     }
+  }
+
+  /**
+   * The operations of one event. An event that cannot be handled is reported and skipped: a
+   * malformed piece of content never costs the round.
+   */
+  classifyIsolated(event: SessionStreamEvent): (ChatRoundOperation | typeof ROUND_ENDS)[] {
+    try {
+      return [...this.classify(event)];
+    } catch (error) {
+      sessionStreamsConfig.reportEventError(error, event);
+      return [];
+    }
+  }
+
+  /**
+   * The round's own notices when it ends: running history compactions are completed and the
+   * request's model-retry notices dismissed, except a retry whose run is known to be working.
+   */
+  *settleNotices(): Generator<ChatRoundOperation> {
+    for (const message of this.shownNotices.settle(this.requestUuid, this.runs)) yield { type: 'upsert-runtime-notice', message };
   }
 
   *streamEnded(): Generator<ChatRoundOperation> {
@@ -315,14 +342,20 @@ class RoundState {
     yield ROUND_ENDS;
   }
 
+  /** Whether an id names this round's request, directly or as the echo of an answer to one of its plan interactions. */
+  isRequest(id: string | undefined): boolean {
+    return id !== undefined && (id === this.requestUuid || planInteractionEchoes.resolveRequest(id) === this.requestUuid);
+  }
+
   concerns(event: SessionStreamEvent): boolean {
-    return requestLinks(event).includes(this.requestUuid);
+    return requestLinks(event).some((id) => this.isRequest(id));
   }
 
   *classify(event: SessionStreamEvent): Generator<ChatRoundOperation | typeof ROUND_ENDS> {
     const type = effectiveEventType(event);
+    if (observePlanInteractionEcho(event) !== undefined) return;
     const run = type === 'reply_run' || type === 'chat:agent_event' ? replyRunFromEvent(event) : undefined;
-    if (run && run.requestMessageUuid === this.requestUuid) {
+    if (run && this.isRequest(run.requestMessageUuid)) {
       this.runs = mergeReplyRuns(this.runs, [run]);
       this.rearm();
       const answered = this.runs.map((known) => known.answerMessageUuid).find((id) => id !== undefined && this.unthreaded.has(id));
@@ -337,7 +370,7 @@ class RoundState {
       const summary = normalizeSessionSummary(event);
       // A summary that names another request belongs to an earlier round (a replayed stream
       // brings those again); it must not settle this one.
-      if (summary && (summary.replyToMessageId === undefined || summary.replyToMessageId === this.requestUuid)) {
+      if (summary && (summary.replyToMessageId === undefined || this.isRequest(summary.replyToMessageId))) {
         this.rearm();
         const message = { ...summary, replyToMessageId: summary.replyToMessageId ?? this.requestUuid };
         yield* this.summaryAndEnd(message, taskCloseDivider(message, this.translate));
@@ -346,7 +379,7 @@ class RoundState {
     }
     if (type?.startsWith('plan_')) {
       const plan = normalizePlanEvent(event);
-      if (plan && (plan.replyToMessageId === this.requestUuid || plan.messageUuid === this.requestUuid)) {
+      if (plan && (this.isRequest(plan.replyToMessageId) || this.isRequest(plan.messageUuid))) {
         this.rearm();
         if (plan.kind === 'runtime' && plan.payload.event_type === 'plan_update') return;
         if (plan.kind === 'interaction') {
@@ -365,25 +398,25 @@ class RoundState {
     }
     if (type === 'history_compaction') {
       const compaction = normalizeHistoryCompaction(event);
-      if (compaction && compaction.replyToMessageId === this.requestUuid && !this.seenNotices.has(compaction.eventUuid)) {
+      if (compaction && this.isRequest(compaction.replyToMessageId) && !this.seenNotices.has(compaction.eventUuid)) {
         this.seenNotices.add(compaction.eventUuid);
         this.rearm();
-        yield { type: 'upsert-runtime-notice', message: this.notices.project(historyCompactionMessage(compaction, 'live')) };
+        yield { type: 'upsert-runtime-notice', message: this.shownNotices.compaction(compaction) };
         return;
       }
     }
     if (type === 'agent_config_activation') {
       const notice = this.notices.message(event);
-      if (notice?.replyToMessageId === this.requestUuid) {
+      if (notice && this.isRequest(notice.replyToMessageId)) {
         yield { type: 'upsert-runtime-notice', message: notice };
         return;
       }
     }
     if (type === 'agent_runtime_progress') {
       const retry = normalizeLlmRetryEvent(event);
-      if (retry && retry.replyToMessageId === this.requestUuid) {
+      if (retry && this.isRequest(retry.replyToMessageId)) {
         this.rearm();
-        yield { type: 'upsert-runtime-notice', message: this.notices.project(llmRetryMessage(retry)) };
+        yield { type: 'upsert-runtime-notice', message: this.shownNotices.retry(retry) };
         return;
       }
     }
@@ -393,7 +426,7 @@ class RoundState {
       return;
     }
     const call = type === 'a2a_call' || type === 'chat:agent_event' ? normalizeA2aCallEvent(event) : undefined;
-    if (call && call.sourceMessageUuid === this.requestUuid) {
+    if (call && this.isRequest(call.sourceMessageUuid)) {
       this.a2aCalls = mergeA2aCalls(this.a2aCalls, [call]);
       this.rearm();
       yield this.update();
@@ -401,7 +434,7 @@ class RoundState {
     }
     if (type === 'pre_search') {
       const plan = normalizePreSearchEvent(event, this.sessionUuid);
-      if (plan && plan.requestMessageUuid === this.requestUuid) {
+      if (plan && this.isRequest(plan.requestMessageUuid)) {
         const unmatched = this.runs.length > 0 && !this.runs.some((known) => preSearchPlanBelongsToRun(plan, known));
         const otherAuthor = this.preSearchPlans[0] !== undefined && this.preSearchPlans[0].authorId !== plan.authorId;
         if (unmatched || otherAuthor) return;
@@ -417,8 +450,8 @@ class RoundState {
       if (!subagent) return;
       const relevant =
         subagent.kind === 'lifecycle'
-          ? subagent.run.parentMessageUuid === this.requestUuid
-          : subagent.parentMessageUuid === this.requestUuid || this.subagents.some((known) => known.id === subagent.subagentId);
+          ? this.isRequest(subagent.run.parentMessageUuid)
+          : this.isRequest(subagent.parentMessageUuid) || this.subagents.some((known) => known.id === subagent.subagentId);
       if (!relevant) return;
       const next = applySubagentEvent(this.subagents, subagent);
       if (next === this.subagents) return;
@@ -432,7 +465,7 @@ class RoundState {
     }
     if (type === 'agent_runtime_result') {
       const result = normalizeRuntimeResult(event);
-      if (result && result.replyToMessageId === this.requestUuid) {
+      if (result && this.isRequest(result.replyToMessageId)) {
         this.rearm();
         yield* this.summaryAndEnd(runtimeResultMessage(result, { canContinueFromStream: true }));
         return;
@@ -440,7 +473,7 @@ class RoundState {
     }
     if (type === 'control:cancel_result' || type === 'message_cancel_result') {
       const cancel = normalizeCancelResult(event);
-      if (cancel && cancel.targetMessageId === this.requestUuid) {
+      if (cancel && this.isRequest(cancel.targetMessageId)) {
         this.rearm();
         yield this.terminalOperation(this.terminal === 'cancelled' ? 'cancelled' : 'failed', cancel.cancelError);
         yield ROUND_ENDS;
@@ -449,10 +482,10 @@ class RoundState {
     }
     if (type === 'chat:agent_tool_call') {
       const tool = normalizeToolCallEvent(event);
-      if (tool && tool.replyToMessageId === this.requestUuid) {
+      if (tool && this.isRequest(tool.replyToMessageId)) {
         this.rearm();
         this.terminal = undefined;
-        this.adoptAuthor(tool.authorId, tool.authorProfile, tool.createdAt ? new Date(tool.createdAt) : undefined);
+        this.adoptAuthor(tool.authorId, tool.authorProfile, parseDate(tool.createdAt));
         const commentary = toolCommentaryDocument(tool);
         if (commentary) this.text = mergeDocuments(this.text, commentary);
         this.tools.apply(tool);
@@ -462,7 +495,7 @@ class RoundState {
     }
     if (type === 'chat:agent_thinking' && !isAgentOutputStreamEvent(event)) {
       const thinking = normalizeThinkingEvent(event);
-      if (thinking && thinking.replyToMessageId === this.requestUuid) {
+      if (thinking && this.isRequest(thinking.replyToMessageId)) {
         this.rearm();
         this.adoptAuthor(thinking.authorId, thinking.authorProfile, thinking.createdAt);
         this.text = mergeDocuments(this.text, thinking.content);
@@ -503,13 +536,15 @@ class RoundState {
 
   *classifyFormal(incoming: ChatMessage): Generator<ChatRoundOperation | typeof ROUND_ENDS> {
     const message = this.withCanvas({ ...incoming });
+    // A reply to the echo of an answer to one of this round's plan interactions replies to the request.
+    if (message.replyToMessageId !== undefined && this.isRequest(message.replyToMessageId)) message.replyToMessageId = this.requestUuid;
     if (!message.replyToMessageId && this.runOfRequest(message.replyRunId)) message.replyToMessageId = this.requestUuid;
     const unthreaded = !message.replyToMessageId && !message.requestMessageId && !message.replyRunId;
     let relevant: boolean;
-    if (message.requestMessageId !== undefined) relevant = message.requestMessageId === this.requestUuid;
+    if (message.requestMessageId !== undefined) relevant = this.isRequest(message.requestMessageId);
     else if (message.replyRunId !== undefined && this.runs.length > 0) relevant = this.runOfRequest(message.replyRunId);
-    else relevant = message.hasExplicitPresentation === true || !message.replyToMessageId || message.replyToMessageId === this.requestUuid;
-    if (message.replyToMessageId && message.replyToMessageId !== this.requestUuid && !this.runOfRequest(message.replyRunId)) relevant = false;
+    else relevant = message.hasExplicitPresentation === true || !message.replyToMessageId || this.isRequest(message.replyToMessageId);
+    if (message.replyToMessageId && !this.isRequest(message.replyToMessageId) && !this.runOfRequest(message.replyRunId)) relevant = false;
     if (this.runs.length > 0 && unthreaded && !this.namedAsAnswer(message)) relevant = false;
     if (!relevant) {
       if (unthreaded) this.unthreaded.set(message.messageUuid ?? message.id, message);
@@ -520,7 +555,7 @@ class RoundState {
       message.presentation === 'summary' ||
       (!message.hasExplicitPresentation &&
         !failedOrCancelled &&
-        (message.replyToMessageId === this.requestUuid || (unthreaded && this.namedAsAnswer(message) && message.status === 'sent')));
+        (this.isRequest(message.replyToMessageId) || (unthreaded && this.namedAsAnswer(message) && message.status === 'sent')));
     if (isSummary) {
       yield* this.formalSummary(message);
       return;

@@ -12,11 +12,12 @@ import { DEMO_SESSION_ID } from '../helpers/approval-mode';
 import { normalizeFormalMessage, normalizeSessionSummary } from '../messages/normalize-message';
 import { RuntimeNoticeRegistry } from '../notices/runtime-notices';
 import type { AgentOutputProjection } from '../projection/agent-output-projection';
+import { isAgentOutputStreamEvent } from '../projection/agent-output-projection';
 import { OutputSequenceGapError } from '../projection/output-types';
 import { getAgentOutputProjection } from '../projection/projection-cache';
 import { replyRunFromEvent } from '../reply-runs/reply-run';
 import { normalizeToolCallStatus } from '../tools/tool-call';
-import { sessionStreamsConfig } from './session-streams-config';
+import { isolateEventStep, sessionStreamsConfig } from './session-streams-config';
 import { StreamSubscription } from './subscription';
 import { sessionStreamRequestBody } from './transport';
 
@@ -199,7 +200,9 @@ export class SessionStreamController {
           productive = true;
           const event = result.value;
           if (!isRecord(event)) continue;
-          const sequence = eventSequenceOf(event);
+          const envelope = this.#envelopeOf(event);
+          if (!envelope) continue;
+          const { sequence, uuid } = envelope;
           if (sequence !== undefined) {
             if (sequence <= this.lastSequence) continue;
             if (this.lastSequence > 0 && sequence > this.lastSequence + 1) {
@@ -211,9 +214,14 @@ export class SessionStreamController {
             const cursor = sessionStreamCursors.touch(this.sessionUuid, () => ({ sequence: 0 }));
             if (sequence > cursor.sequence) cursor.sequence = sequence;
           }
-          const uuid = eventUuidOf(event);
           if (uuid !== undefined) this.lastEventUuid = uuid;
-          this.#dispatch(event);
+          try {
+            this.#dispatch(event);
+          } catch (error) {
+            // A lost answer piece is the one failure that must reach the loop: it replays the session.
+            if (error instanceof OutputSequenceGapError) throw error;
+            sessionStreamsConfig.reportEventError(error, event);
+          }
         }
       } catch (error) {
         if (error instanceof OutputSequenceGapError) {
@@ -247,6 +255,16 @@ export class SessionStreamController {
         return;
       }
       await sleep(Math.min(STREAM_RETRY_BASE_MS * 2 ** (this.consecutiveFailureCount - 1), STREAM_RETRY_MAX_MS), this.#wake);
+    }
+  }
+
+  /** The event's sequence and identity; an event whose envelope cannot be read is skipped. */
+  #envelopeOf(event: SessionStreamEvent): { sequence: number | undefined; uuid: string | undefined } | undefined {
+    try {
+      return { sequence: eventSequenceOf(event), uuid: eventUuidOf(event) };
+    } catch (error) {
+      sessionStreamsConfig.reportEventError(error, event);
+      return undefined;
     }
   }
 
@@ -289,16 +307,31 @@ export class SessionStreamController {
   }
 
   #apply(event: SessionStreamEvent, mode: ApplyMode): void {
+    // Each step is isolated: content that one consumer cannot handle costs that consumer the
+    // event, never the connection (a thrown error here would reconnect and fail running rounds).
     const type = effectiveEventType(event);
-    if (type !== 'chat:agent_delta' && type !== 'heartbeat') this.runtimeNotices.observe(event, mode);
+    if (type !== 'chat:agent_delta' && type !== 'heartbeat') isolateEventStep(event, () => this.runtimeNotices.observe(event, mode));
+    let taken = false;
     try {
-      if (this.outputProjection.accept(event)) return;
+      taken = this.outputProjection.accept(event);
     } catch (error) {
-      if (!(error instanceof OutputSequenceGapError)) throw error;
-      this.outputRecoveryCount += 1;
-      if (this.outputRecoveryCount <= STREAM_MAX_OUTPUT_RECOVERIES) throw error;
-      return;
+      if (!(error instanceof OutputSequenceGapError)) {
+        // The projection failed on this event; the other consumers still get it unless it was
+        // the projection's own (an answer piece), which never reaches them.
+        sessionStreamsConfig.reportEventError(error, event);
+        if (isAgentOutputStreamEvent(event)) return;
+      } else {
+        this.outputRecoveryCount += 1;
+        if (this.outputRecoveryCount <= STREAM_MAX_OUTPUT_RECOVERIES) throw error;
+        return;
+      }
     }
+    if (taken) return;
+    isolateEventStep(event, () => this.#observe(event, type));
+    for (const subscription of this.subscribers.values()) isolateEventStep(event, () => subscription.push(event));
+  }
+
+  #observe(event: SessionStreamEvent, type: string | undefined): void {
     if (type === 'chat:agent_tool_call') {
       const payload = isRecord(event.payload) ? event.payload : event;
       const status = normalizeToolCallStatus(isRecord(payload.metadata) ? payload.metadata.status : undefined);
@@ -317,7 +350,6 @@ export class SessionStreamController {
         this.outputProjection.sealAnswer(formal.authorId, formal.messageUuid ?? formal.id);
       }
     }
-    for (const subscription of this.subscribers.values()) subscription.push(event);
   }
 }
 

@@ -1,37 +1,10 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { resetHttpClientSettings } from '../../http/settings';
+import { describe, expect, it } from 'vitest';
 import type { SessionStreamEvent } from '../events/session-stream-event';
-import { clearOutputProjectionCache } from '../projection/projection-cache';
-import { control, seededRandom, startLoopbackBackend, type LoopbackBackend } from '../testing/loopback';
-import { apiSessionStreamTransport } from './api-transport';
-import { getSessionStreamController, resetSessionStreamsForTests, subscribeSessionStream } from './session-stream-controller';
-import { configureSessionStreams, defaultStreamSleep } from './session-streams-config';
+import { control, seededRandom } from '../testing/loopback';
+import { withLoopbackSessionStreams } from '../testing/loopback-streams';
+import { getSessionStreamController, subscribeSessionStream } from './session-stream-controller';
 
-let backend: LoopbackBackend;
-let failures: unknown[];
-
-beforeAll(async () => {
-  backend = await startLoopbackBackend();
-});
-afterAll(async () => {
-  await backend.close();
-  resetHttpClientSettings();
-});
-beforeEach(() => {
-  failures = [];
-  configureSessionStreams({
-    transport: apiSessionStreamTransport,
-    currentWorkspace: () => 'ws-loopback',
-    // The back-off keeps its shape; only the clock runs 200 times faster.
-    sleep: (ms, wake) => defaultStreamSleep(ms / 200, wake),
-    logError: (...args) => failures.push(args),
-  });
-});
-afterEach(() => {
-  resetSessionStreamsForTests();
-  clearOutputProjectionCache();
-  configureSessionStreams({ sleep: defaultStreamSleep });
-});
+const streams = withLoopbackSessionStreams();
 
 function words(random: () => number, count: number): string {
   const out: string[] = [];
@@ -54,12 +27,12 @@ describe('resuming against the loopback backend', () => {
     const random = seededRandom(20261217);
     const session = 'resume-100';
     const text = words(random, 4000);
-    await control(backend, 'PUT', `/__test/sessions/${session}/config`, { heartbeat_ms: 40 });
-    await control(backend, 'POST', `/__test/sessions/${session}/faults`, {
+    await control(streams.backend, 'PUT', `/__test/sessions/${session}/config`, { heartbeat_ms: 40 });
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/faults`, {
       connections: Array.from({ length: 100 }, () => ({ cut_after: 1 + Math.floor(random() * 60) })),
     });
     const subscription = subscribeSessionStream(session);
-    const answer = (await control(backend, 'POST', `/__test/sessions/${session}/answer`, {
+    const answer = (await control(streams.backend, 'POST', `/__test/sessions/${session}/answer`, {
       text,
       chunk_size: 7,
       request_uuid: 'req-long',
@@ -75,18 +48,18 @@ describe('resuming against the loopback backend', () => {
     const sequences = seen.map((event) => event.sequence).filter((sequence) => sequence !== undefined);
     expect(new Set(sequences).size).toBe(sequences.length);
     expect(sequences).toEqual([...sequences].sort((a, b) => Number(a) - Number(b)));
-    const info = (await control(backend, 'GET', `/__test/sessions/${session}`)) as { connections: number };
+    const info = (await control(streams.backend, 'GET', `/__test/sessions/${session}`)) as { connections: number };
     expect(info.connections).toBeGreaterThan(100);
-    expect(failures.length).toBeGreaterThanOrEqual(100);
+    expect(streams.failures.length).toBeGreaterThanOrEqual(100);
     await subscription.return();
   }, 60_000);
 
   it('a skipped and a duplicated event are recovered and dropped', async () => {
     const session = 'faults-1';
-    await control(backend, 'POST', `/__test/sessions/${session}/faults`, { skip: [3], duplicate: [5] });
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/faults`, { skip: [3], duplicate: [5] });
     const subscription = subscribeSessionStream(session);
     const events = Array.from({ length: 6 }, (_, i) => ({ type: 'message', payload: { id: `m${i + 1}`, sender_id: 'agent:a', content: `m${i + 1}` } }));
-    await control(backend, 'POST', `/__test/sessions/${session}/events`, { events });
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/events`, { events });
     const seen = await readUntil(subscription, (event) => event.sequence === 6);
     expect(seen.map((event) => event.sequence)).toEqual([1, 2, 3, 4, 5, 6]);
     await subscription.return();
@@ -94,8 +67,8 @@ describe('resuming against the loopback backend', () => {
 
   it('a stalled connection still delivers once it moves', async () => {
     const session = 'stall-1';
-    await control(backend, 'POST', `/__test/sessions/${session}/faults`, { connections: [{ stall_ms: 150 }] });
-    await control(backend, 'POST', `/__test/sessions/${session}/events`, { events: [{ type: 'message', payload: { id: 'x', sender_id: 'agent:a', content: 'x' } }] });
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/faults`, { connections: [{ stall_ms: 150 }] });
+    await control(streams.backend, 'POST', `/__test/sessions/${session}/events`, { events: [{ type: 'message', payload: { id: 'x', sender_id: 'agent:a', content: 'x' } }] });
     const subscription = subscribeSessionStream(session);
     expect((await subscription.next()).value?.sequence).toBe(1);
     await subscription.return();

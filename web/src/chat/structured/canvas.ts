@@ -1,6 +1,7 @@
-import { isRecord, payloadOf, readNumber, readRecord, readString, type JsonRecord } from '../events/read';
+import { boundedRecord, isRecord, ownEntry, payloadOf, readNumber, readRecord, readString, type JsonRecord } from '../events/read';
 import type { SessionStreamEvent } from '../events/session-stream-event';
 import type { AgentRenderNode, ContentDocument, ContentNode, RenderElement, RenderSpec } from '../messages/content-document';
+import { renderRootType } from './render-spec';
 
 export interface CanvasLayout {
   x: number;
@@ -57,7 +58,7 @@ function readBlock(value: unknown): CanvasBlock | undefined {
   const type = readString(value.type);
   const title = readString(value.title);
   const layout = readRecord(value.layout);
-  const content = readRecord(value.content);
+  const content = boundedRecord(value.content);
   if (id === undefined || type === undefined || title === undefined || !layout || !content) return undefined;
   const [x, y, w, h] = [layout.x, layout.y, layout.w, layout.h].map(readNumber);
   if (x === undefined || y === undefined || w === undefined || h === undefined) return undefined;
@@ -152,7 +153,7 @@ export function buildCanvasSpec(blocks: readonly CanvasBlock[], header: { title?
     const innerKey = `${itemKey}:inner`;
     items.push(itemKey);
     elements[itemKey] = { type: 'AgentGridItem', props: { ...layout }, children: [innerKey] };
-    elements[innerKey] = { type: CANVAS_BLOCK_COMPONENTS[block.type] ?? 'AgentUnsupportedBlock', props: { id: block.id, title: block.title, ...block.content }, children: [] };
+    elements[innerKey] = { type: ownEntry(CANVAS_BLOCK_COMPONENTS, block.type) ?? 'AgentUnsupportedBlock', props: { id: block.id, title: block.title, ...block.content }, children: [] };
   }
   elements.agent_canvas = {
     type: 'AgentCanvas',
@@ -163,7 +164,7 @@ export function buildCanvasSpec(blocks: readonly CanvasBlock[], header: { title?
 }
 
 function isCanvasNode(node: ContentNode): node is AgentRenderNode {
-  return node.type === 'agent_render' && node.spec.elements[node.spec.root]?.type === 'AgentCanvas';
+  return node.type === 'agent_render' && renderRootType(node.spec) === 'AgentCanvas';
 }
 
 function blocksCanvas(document: ContentDocument): boolean {
@@ -172,7 +173,7 @@ function blocksCanvas(document: ContentDocument): boolean {
     (node) =>
       node.type === 'openui_report' ||
       (node.type === 'tool_call' && node.approval !== undefined) ||
-      (node.type === 'agent_render' && node.spec.elements[node.spec.root]?.type === 'AgentRuntimeResultCard'),
+      (node.type === 'agent_render' && renderRootType(node.spec) === 'AgentRuntimeResultCard'),
   );
 }
 

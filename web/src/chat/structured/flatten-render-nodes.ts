@@ -33,7 +33,7 @@ function specTexts(spec: RenderSpec, presentLines: ReadonlySet<string>): string[
   const visit = (key: string) => {
     if (visited.has(key)) return;
     visited.add(key);
-    const element = spec.elements[key];
+    const element = Object.hasOwn(spec.elements, key) ? spec.elements[key] : undefined;
     if (!element) return;
     if (element.type === 'AgentCanvas') {
       for (const text of [element.props.title, element.props.subtitle]) if (typeof text === 'string' && text.trim()) texts.push(text);

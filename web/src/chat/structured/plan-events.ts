@@ -1,4 +1,4 @@
-import { isRecord, readRecord, readString, readTrimmed, type JsonRecord } from '../events/read';
+import { boundedRecord, isRecord, ownEntry, readRecord, readString, readTrimmed, type JsonRecord } from '../events/read';
 import { SESSION_STREAM_EVENT_TYPES } from '../events/event-types';
 import type { SessionStreamEvent } from '../events/session-stream-event';
 import type { ChatMessage } from '../messages/chat-message';
@@ -59,7 +59,8 @@ function uniqueById<T extends { id: string }>(list: T[]): T[] {
 }
 
 function readSchema(value: unknown): PlanInteraction['interaction_schema'] | undefined {
-  const schema = readRecord(value);
+  // The schema travels on to the plan card as it came, so it is copied within bounds first.
+  const schema = boundedRecord(value);
   if (!schema) return undefined;
   const fields = uniqueById(
     (Array.isArray(schema.fields) ? schema.fields : []).flatMap((raw): PlanInteractionField[] => {
@@ -80,7 +81,7 @@ function readSchema(value: unknown): PlanInteraction['interaction_schema'] | und
       const action = readRecord(raw);
       const id = readTrimmed(action?.id);
       if (!action || !id) return [];
-      return [{ ...action, id, label: readTrimmed(action.label) ?? ACTION_LABELS[id] ?? id }];
+      return [{ ...action, id, label: readTrimmed(action.label) ?? ownEntry(ACTION_LABELS, id) ?? id }];
     }),
   );
   const schemaId = readTrimmed(schema.schema_id);

@@ -24,7 +24,15 @@ export const SUPPORTED_ROOT_ELEMENTS: ReadonlySet<string> = new Set([
   'AgentRuntimeResultCard',
 ]);
 
+/** The type of a spec's root element; a spec without a readable root has none. */
+export function renderRootType(spec: RenderSpec | undefined): string | undefined {
+  const elements = spec?.elements;
+  if (!elements || typeof spec.root !== 'string' || !Object.hasOwn(elements, spec.root)) return undefined;
+  const type = elements[spec.root]?.type;
+  return typeof type === 'string' ? type : undefined;
+}
+
 export function isSupportedRenderSpec(spec: RenderSpec | undefined): boolean {
-  const root = spec?.elements?.[spec.root];
-  return root !== undefined && SUPPORTED_ROOT_ELEMENTS.has(root.type);
+  const type = renderRootType(spec);
+  return type !== undefined && SUPPORTED_ROOT_ELEMENTS.has(type);
 }

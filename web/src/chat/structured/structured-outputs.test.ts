@@ -1,12 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { documentOf, paragraph } from '../messages/content-document';
 import { normalizeLiveMessage } from '../messages/normalize-message';
-import { mergeA2aCalls, type A2aCall } from './a2a-calls';
+import { a2aCallSupersedes, mergeA2aCalls, type A2aCall } from './a2a-calls';
 import { addCanvasBlock, applyCanvasBlocks, buildCanvasSpec, normalizeCanvasBlockEvent, type CanvasBlockSet } from './canvas';
 import { flattenUnsupportedRenderNodes } from './flatten-render-nodes';
 import { normalizePlanEvent, planEventMessage } from './plan-events';
 import { normalizePreSearchEvent } from './pre-search';
-import { mergeTaskInsights, taskInsightItemsOf } from './task-insights';
+import { mergeTaskInsights, taskInsightItemsOf, taskInsightsOfHistoryPage } from './task-insights';
 
 const blockEvent = (id: string, seq: number, layout: Record<string, number> = { x: 0, y: 0, w: 6, h: 2 }) => ({
   type: 'agent_web_ui_block',
@@ -43,6 +43,34 @@ describe('canvas blocks', () => {
 
 describe('agent-to-agent calls', () => {
   const call = (status: A2aCall['status'], updatedAt: string): A2aCall => ({ callId: 'c', sourceMessageUuid: 'm', status, target: 't', targetDisplayName: 'T', updatedAt });
+  const versions = (status: A2aCall['status'], updatedAt?: string): A2aCall => ({
+    callId: 'c',
+    sourceMessageUuid: 'm',
+    status,
+    target: 't',
+    targetDisplayName: 'T',
+    ...(updatedAt !== undefined ? { updatedAt } : {}),
+  });
+  const T1 = '2026-01-01T00:00:01Z';
+  const T2 = '2026-01-01T00:00:02Z';
+  it.each([
+    ['a later stage', true, versions('queued', T2), versions('running', T1)],
+    ['an earlier stage', false, versions('running', T1), versions('queued', T2)],
+    ['a settled status after another settled one, later', true, versions('completed', T1), versions('failed', T2)],
+    ['a settled status after another settled one, earlier', false, versions('failed', T2), versions('completed', T1)],
+    ['the same status, later', true, versions('running', T1), versions('running', T2)],
+    ['the same status, equal time', false, versions('running', T1), versions('running', T1)],
+    ['the same status, times not comparable and different', true, versions('running', 'soon'), versions('running', 'later')],
+    ['the same status, one time missing', true, versions('running', T1), versions('running')],
+    ['the same status, both times missing', false, versions('running'), versions('running')],
+    ['the same status, equal unreadable times', false, versions('running', 'soon'), versions('running', 'soon')],
+    ['another status of the same stage, times not comparable', false, versions('completed', 'soon'), versions('failed', 'later')],
+    ['another status of the same stage, one time missing', false, versions('completed'), versions('refused', T2)],
+  ])('%s: replaces %s', (_name, replaces, known, incoming) => {
+    expect(a2aCallSupersedes(known, incoming)).toBe(replaces);
+    expect(mergeA2aCalls([known], [incoming])).toEqual([replaces ? incoming : known]);
+  });
+
   it('never moves back; the later settled state wins', () => {
     expect(mergeA2aCalls([call('running', '2026-01-01T00:00:01Z')], [call('queued', '2026-01-01T00:00:02Z')])[0]?.status).toBe('running');
     expect(mergeA2aCalls([call('completed', '2026-01-01T00:00:01Z')], [call('failed', '2026-01-01T00:00:02Z')])[0]?.status).toBe('failed');
@@ -124,6 +152,35 @@ describe('task insights', () => {
     const merged = mergeTaskInsights(items, settled);
     expect(merged.map((item) => item.status)).toEqual(['resolved', 'resolved']);
     expect(merged[1]?.createdAt.toISOString()).toBe('2023-11-14T22:13:20.000Z');
+  });
+});
+
+describe('task insights of a history page', () => {
+  const insight = (id: string, text: string, extra: Record<string, unknown> = {}) => ({
+    type: 'chat:agent_event',
+    payload: { event_type: 'task_insight', message_uuid: 'm1', timestamp: '2026-01-01T00:00:00Z', metadata: { data: { items: [{ id, text, ...extra }] } } },
+  });
+  const call = (status: string, updatedAt: string) => ({
+    event_type: 'a2a_call',
+    payload: { message_uuid: 'req', metadata: { schema_version: 'a2a-call@1', data: { call_id: 'c1', status, target: 'agent:b', target_display_name: 'B', summary: 'checked', updated_at: updatedAt } } },
+  });
+  it('gathers the insights and the settled agent calls of every message', () => {
+    const page = [
+      { message_uuid: 'm1', agent_events: [insight('h1', 'disk full?', { type: 'hypothesis' }), call('running', '2026-01-01T00:00:01Z')] },
+      { payload: { message_uuid: 'm2', agent_events: [insight('c1', 'confirmed', { type: 'conclusion', status: 'resolved', ref_id: 'h1' }), call('completed', '2026-01-01T00:00:02Z')] } },
+      { message_uuid: 'm3', agent_events: 'not a list' },
+      null,
+    ];
+    const items = taskInsightsOfHistoryPage(page);
+    expect(items.map((item) => [item.id, item.type, item.status, item.text])).toEqual([
+      ['h1', 'hypothesis', 'resolved', 'disk full?'],
+      ['c1', 'conclusion', 'resolved', 'confirmed'],
+      ['c1', 'agent_call', 'resolved', 'B · completed · checked'],
+    ]);
+  });
+  it.each([1e20, -1e20, Number.MAX_VALUE, '9e99'])('an item time of %s reads as the event time, never an invalid date', (timestamp) => {
+    const [item] = taskInsightsOfHistoryPage([{ agent_events: [insight('x', 'y', { timestamp })] }]);
+    expect(item?.createdAt.toISOString()).toBe('2026-01-01T00:00:00.000Z');
   });
 });
 

@@ -1,6 +1,6 @@
-import { parseDate, payloadOf, readArray, readNumber, readRecord, readString, readTrimmed } from '../events/read';
+import { dateFromMs, isRecord, parseDate, payloadOf, readArray, readNumber, readRecord, readString, readTrimmed } from '../events/read';
 import type { SessionStreamEvent } from '../events/session-stream-event';
-import type { A2aCall } from './a2a-calls';
+import { a2aCallsOfAgentEvents, mergeA2aCalls, type A2aCall } from './a2a-calls';
 
 export type TaskInsightType = 'action' | 'analysis' | 'anomaly' | 'conclusion' | 'evidence' | 'hypothesis' | 'impact_scope' | 'agent_call' | 'other';
 export type TaskInsightStatus = 'active' | 'likely' | 'resolved' | 'unlikely' | 'unknown';
@@ -35,7 +35,7 @@ export function a2aCallInsight(call: A2aCall): TaskInsightItem | undefined {
 
 function secondsTime(value: unknown): Date | undefined {
   const seconds = readNumber(value) ?? (typeof value === 'string' && value.trim() !== '' ? Number(value) : undefined);
-  return seconds !== undefined && Number.isFinite(seconds) ? new Date(seconds * 1000) : undefined;
+  return seconds === undefined ? undefined : dateFromMs(seconds * 1000);
 }
 
 /** Items of a "task_insight" event. */
@@ -108,4 +108,19 @@ export function mergeTaskInsights(items: readonly TaskInsightItem[], incoming: r
 /** The item's main reference: its "source", else its "conclusion", else its first. */
 export function mainInsightReference(item: TaskInsightItem): TaskInsightItem['messageRefs'][number] | undefined {
   return item.messageRefs.find((ref) => ref.role === 'source') ?? item.messageRefs.find((ref) => ref.role === 'conclusion') ?? item.messageRefs[0];
+}
+
+/** The task insights that a history page's messages carry in their agent events, agent-to-agent calls included. */
+export function taskInsightsOfHistoryPage(messages: readonly unknown[]): TaskInsightItem[] {
+  let items: TaskInsightItem[] = [];
+  let calls: A2aCall[] = [];
+  for (const value of messages) {
+    const record = readRecord(value);
+    const events = readArray(record?.agent_events) ?? readArray(readRecord(record?.payload)?.agent_events);
+    if (!events) continue;
+    for (const entry of events) if (isRecord(entry)) items = mergeTaskInsights(items, taskInsightItemsOf(entry));
+    calls = mergeA2aCalls(calls, a2aCallsOfAgentEvents(events));
+  }
+  const callItems = calls.map(a2aCallInsight).filter((item): item is TaskInsightItem => item !== undefined);
+  return mergeTaskInsights(items, callItems);
 }
