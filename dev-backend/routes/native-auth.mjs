@@ -298,7 +298,8 @@ export function register(app) {
       );
     }
     const workspace = account.workspaces.find((candidate) => candidate.uuid === body.preferred_workspace_uuid) ?? account.workspaces[0];
-    sendJson(res, 200, envelope({ ...reply(session), token: issueToken(session, workspace) }));
+    const token = issueToken(session, workspace);
+    sendJson(res, 200, envelope({ ...reply(session), token }));
   });
 
   app.post('/api/v1/auth/workspaces/create', async (req, res) => {
@@ -314,7 +315,8 @@ export function register(app) {
     const existing = account.workspaces.find((workspace) => workspace.registrationId === body.registration_id);
     const workspace = existing ?? { uuid: `ws-${randomUUID()}`, name, registrationId: body.registration_id };
     if (!existing) account.workspaces.push(workspace);
-    sendJson(res, 200, envelope({ ...reply(session), token: issueToken(session, workspace) }));
+    const token = issueToken(session, workspace);
+    sendJson(res, 200, envelope({ ...reply(session), token }));
   });
 
   app.post('/api/v1/auth/register', async (req, res) => {
