@@ -29,6 +29,7 @@ export function SmsCodeRow({ deploymentId, mobile, disabled = false, validateMob
   const [now, setNow] = useState(() => Date.now());
   const [dialogFor, setDialogFor] = useState<string | null>(null);
   const button = useRef<HTMLButtonElement>(null);
+  const pendingToast = useRef<SmsDeliveryResult | null>(null);
   const row = useRef<HTMLDivElement>(null);
 
   const until = coolDowns.get(mobile);
@@ -52,10 +53,18 @@ export function SmsCodeRow({ deploymentId, mobile, disabled = false, validateMob
     const started = Date.now();
     setCoolDowns((current) => new Map(current).set(number, started + SMS_COOL_DOWN_MS));
     setNow(started);
+    pendingToast.current = result;
     setDialogFor(null);
+  };
+
+  // The result's toast follows the dialog's close, so it shows on the page rather than in the dialog.
+  useEffect(() => {
+    const result = pendingToast.current;
+    if (dialogFor !== null || result === null) return;
+    pendingToast.current = null;
     const { key, tone } = smsDeliveryMessageKeys[result];
     toast.show({ title: t(key), tone });
-  };
+  }, [dialogFor, t]);
 
   return (
     <div className="native-auth__sms-row" ref={row}>

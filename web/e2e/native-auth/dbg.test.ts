@@ -1,0 +1,24 @@
+import { it } from 'vitest';
+import { control, newBrowser, openPage, startWorld } from './nativeAuthHarness';
+it('dbg', async () => {
+  const world = await startWorld();
+  const browser = await newBrowser();
+  await control(world, 'sites', {});
+  const test = await openPage(browser, world);
+  await test.page.goto(`${world.ui.url}/register`);
+  await test.page.getByLabel('Mobile number (+86)').fill('13800138000');
+  await test.page.getByRole('button', { name: 'Send code' }).click();
+  const picture = test.page.getByRole('button', { name: 'Verification image' });
+  await picture.waitFor();
+  const { targets } = (await control(world, 'captcha/last')) as { targets: Array<{ x: number; y: number }> };
+  const box = await picture.boundingBox();
+  console.log('BOX', JSON.stringify(box), JSON.stringify(targets));
+  await test.page.screenshot({ path: '/tmp/dbg1.png' });
+  for (const target of targets) await picture.click({ position: { x: (target.x * box!.width) / 300, y: (target.y * box!.height) / 240 }, timeout: 3000 }).catch((e) => console.log('CLICKFAIL', String(e).slice(0, 300)));
+  await test.page.getByRole('button', { name: 'Verify and send code' }).click({ timeout: 3000 }).catch((e) => console.log('SENDFAIL', String(e).slice(0, 300)));
+  await test.page.waitForTimeout(1000);
+  await test.page.screenshot({ path: '/tmp/dbg2.png' });
+  console.log(test.console.join('\n'));
+  console.log(JSON.stringify(test.authCalls.map((c) => [c.path, c.body])));
+  await browser.close(); await world.ui.close(); await world.backend.close();
+}, 60000);
