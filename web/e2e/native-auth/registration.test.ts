@@ -119,6 +119,7 @@ describe('registration', () => {
   it('prefills an invitation link, cleans the address, and drops the code when another username signs in', async () => {
     const invited = `inv-${Date.now()}@example.com`;
     const other = `other-${Date.now()}@example.com`;
+    await control(world, 'sites', { registration_mode: 'waitlist' });
     await createAccount(world, { username: invited, waitlist: 'invited', emailStatus: 'accepted' });
     await createAccount(world, { username: other, waitlist: 'invited', emailStatus: 'failed' });
     const test = await openPage(browser, world);
@@ -132,16 +133,20 @@ describe('registration', () => {
     await test.page.getByText('We couldn’t send the invitation', { exact: false }).waitFor();
     expect(await test.page.getByLabel('Invitation code').inputValue()).toBe('');
 
+    // A new browser: switching account in this one would forget the invitation, as it should.
+    await browser.close();
+    browser = await newBrowser();
     const second = await openPage(browser, world);
     await second.page.goto(`${world.ui.url}/login?username=${encodeURIComponent(invited)}&invite_code=ABC123`);
-    await second.page.getByRole('button', { name: 'Use another account' }).click();
-    await signInForm(second.page, invited);
+    await second.page.getByPlaceholder('Password').fill(PASSWORD);
+    await second.page.getByRole('button', { name: 'Sign in', exact: true }).click();
     await second.page.getByText('Your invitation has been submitted for delivery', { exact: false }).waitFor();
     expect(await second.page.getByLabel('Invitation code').inputValue()).toBe('ABC123');
   });
 
   it('tells a failed activation whose login session is gone to sign in again', async () => {
     const username = `gone-${Date.now()}@example.com`;
+    await control(world, 'sites', { registration_mode: 'waitlist' });
     await createAccount(world, { username, waitlist: 'invited' });
     const test = await openPage(browser, world);
     await test.page.goto(`${world.ui.url}/login`);
@@ -172,9 +177,12 @@ describe('image captcha and SMS cool-down', () => {
     });
     const box = await picture.boundingBox();
     expect([Math.round(box?.width ?? 0), Math.round(box?.height ?? 0)]).toEqual([600, 480]);
-    await picture.click({ position: { x: 599.6, y: 479.6 } });
-    await picture.click({ position: { x: 0, y: 0 } });
-    for (let i = 0; i < 4; i += 1) await picture.click({ position: { x: 100 + i * 50, y: 100 } });
+    // The page clock holds animation frames, so the picture is clicked without waiting for them.
+    // Positions count from inside the border, where the picture starts; the rounded corners are
+    // not the picture's, so the far edges are clicked at their middles.
+    await picture.click({ position: { x: 597.9, y: 239 }, force: true });
+    await picture.click({ position: { x: 299, y: 477.9 }, force: true });
+    for (let i = 0; i < 4; i += 1) await picture.click({ position: { x: 100 + i * 50, y: 100 }, force: true });
     expect(await test.page.locator('.native-auth-captcha__marker').count()).toBe(5);
     await picture.focus();
     await test.page.keyboard.press('Enter');
@@ -183,7 +191,7 @@ describe('image captcha and SMS cool-down', () => {
     await test.page.getByRole('button', { name: 'Verify and send code' }).click();
     await test.page.getByText('Couldn’t send the code. Try a new image').waitFor();
     const dots = String(test.authCalls.find((call) => call.path === 'code')?.body?.captcha_dots);
-    expect(dots.startsWith('299,239,0,0,')).toBe(true);
+    expect(dots.split(',').slice(0, 4)).toEqual(['299', '120', '150', '239']);
     expect(await test.page.getByRole('button', { name: 'Verify and send code' }).isDisabled()).toBe(true);
     await test.page.getByRole('button', { name: 'Close image verification' }).click();
     // A refused answer starts no cool-down.

@@ -72,7 +72,8 @@ export function CaptchaDialog({ deploymentId, mobile, onClose, onDelivery, onClo
   const pick = (event: MouseEvent<HTMLButtonElement>) => {
     // A click without pointer detail came from the keyboard: it names no place in the picture.
     if (status !== 'ready' || event.detail === 0 || points.length >= MAX_CAPTCHA_POINTS) return;
-    const box = event.currentTarget.getBoundingClientRect();
+    // Measured on the picture itself, inside the button's border.
+    const box = (event.currentTarget.querySelector('img') ?? event.currentTarget).getBoundingClientRect();
     const point = captchaPointAt(event.clientX - box.left, event.clientY - box.top, box.width, box.height);
     if (point) setPoints((current) => (current.length >= MAX_CAPTCHA_POINTS ? current : [...current, point]));
   };
