@@ -40,7 +40,7 @@ async function fillRegistration(page: Page, fields: { name: string; email: strin
 }
 
 /** Opens the captcha and clicks its symbols where the loopback drew them. */
-async function solveCaptcha(page: Page, world: NativeAuthWorld, sendLabel = /Send code|Resend code/): Promise<void> {
+async function solveCaptcha(page: Page, world: NativeAuthWorld, sendLabel: string | RegExp = /Send code|Resend code/): Promise<void> {
   await page.getByRole('button', { name: sendLabel }).click();
   const picture = page.getByRole('button', { name: 'Verification image' });
   await picture.waitFor();

@@ -27,6 +27,7 @@ export function NativeAuthLayout({ mode, children }: { mode: AuthMode; children:
             <img src={appConfig.brandLogoSrc} width={32} height={32} alt="" />
             <span>{agentProductName()}</span>
           </span>
+          <div className="native-auth__language">
           <Select
             size="sm"
             aria-label={t('appShell.accountDialog.languageLabel')}
@@ -38,8 +39,8 @@ export function NativeAuthLayout({ mode, children }: { mode: AuthMode; children:
             onChange={(event) => {
               if (isLocale(event.target.value)) void setLocale(event.target.value);
             }}
-            className="native-auth__language"
           />
+          </div>
         </header>
         <main className="native-auth__panel">{children}</main>
       </div>
