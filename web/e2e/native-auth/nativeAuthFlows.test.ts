@@ -48,7 +48,7 @@ describe('native sign-in', () => {
     await test.page.goto(`${world.ui.url}/login?return_to=${encodeURIComponent('/agents?tab=mine')}`);
     await test.page.getByRole('heading', { name: 'Sign in to Pelisk' }).waitFor();
     await signInForm(test.page, username);
-    await waitForApp(test.page, '/agents');
+    const token = await waitForApp(test.page, '/agents');
     expect(new URL(test.page.url()).searchParams.get('tab')).toBe('mine');
 
     const posts = test.authCalls.filter((call) => call.method === 'POST');
@@ -57,7 +57,7 @@ describe('native sign-in', () => {
     expect(lastCsrf).toBeTruthy();
     for (const post of posts) expect(post.csrf).toBe(lastCsrf);
     expect(posts[0]?.body).toMatchObject({ deployment_id: 'site-a', username, password: PASSWORD, turnstile_token: '' });
-    await expectNoSecrets(test, [PASSWORD]);
+    await expectNoSecrets(test, [token, PASSWORD]);
   });
 
   it('binds an authenticator: the QR code carries the enrolment address and oathtool’s code is accepted', async () => {
@@ -77,8 +77,8 @@ describe('native sign-in', () => {
     expect(new URL(decoded).searchParams.get('secret')).toBe(secret);
     await test.page.getByLabel('Authenticator code').fill(oathCode(secret));
     await test.page.getByRole('button', { name: 'Verify and continue' }).click();
-    await waitForApp(test.page, '/agents');
-    await expectNoSecrets(test, [PASSWORD, secret]);
+    const token = await waitForApp(test.page, '/agents');
+    await expectNoSecrets(test, [token, PASSWORD, secret]);
   });
 
   it('verifies a bound authenticator', async () => {
@@ -93,8 +93,8 @@ describe('native sign-in', () => {
     await test.page.getByText('Couldn’t complete the request. Please try again').first().waitFor();
     await test.page.getByLabel('Authenticator code').fill(oathCode(secret));
     await test.page.getByRole('button', { name: 'Verify and continue' }).click();
-    await waitForApp(test.page, '/agents');
-    await expectNoSecrets(test, [PASSWORD, secret]);
+    const token = await waitForApp(test.page, '/agents');
+    await expectNoSecrets(test, [token, PASSWORD, secret]);
   });
 
   it('offers a free workspace to an account without one', async () => {

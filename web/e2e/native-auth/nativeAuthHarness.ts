@@ -122,13 +122,15 @@ export async function expectNoSecrets(test: TestPage, secrets: string[]): Promis
   }
 }
 
-/** The app took over: the sign-in left for the application at its return address. */
-export async function waitForApp(page: Page, pathname: string): Promise<void> {
+/** The app took over: the sign-in left for the application at its return address. Answers the stored token. */
+export async function waitForApp(page: Page, pathname: string): Promise<string> {
   await page.waitForURL((url) => url.pathname === pathname, { timeout: 20_000 });
-  await page.waitForFunction(() => {
+  const token = await page.waitForFunction(() => {
     for (let i = 0; i < sessionStorage.length; i += 1) {
-      if ((sessionStorage.key(i) ?? '').startsWith('vorn-front-session-token:')) return true;
+      const key = sessionStorage.key(i) ?? '';
+      if (key.startsWith('vorn-front-session-token:')) return sessionStorage.getItem(key);
     }
-    return false;
+    return null;
   });
+  return String(await token.jsonValue());
 }

@@ -82,14 +82,14 @@ describe('registration', () => {
     await test.page.getByText('This account has no joined workspaces on this site.').waitFor();
     expect(await test.page.getByLabel('Workspace name').inputValue()).toBe('Ann’s team');
     await test.page.getByRole('button', { name: 'Create a free workspace' }).click();
-    await waitForApp(test.page, '/agents');
+    const token = await waitForApp(test.page, '/agents');
 
     const registration = test.authCalls.find((call) => call.path === 'register')?.body;
     expect(registration).toMatchObject({ email, mobile, country_code: '86', language: 'en', name: 'Ann Lee', workspace_name: 'Ann’s team' });
     expect(String(registration?.registration_id)).toMatch(/^[0-9a-f-]{36}$/);
     const code = test.authCalls.find((call) => call.path === 'code')?.body;
     expect(code).toMatchObject({ deployment_id: 'site-a', mobile, country_code: '86', language: 'en' });
-    await expectNoSecrets(test, [PASSWORD]);
+    await expectNoSecrets(test, [token, PASSWORD]);
   });
 
   it('joins the waitlist, is sent to the login page, and activates with the mailed invitation code', async () => {
@@ -112,8 +112,8 @@ describe('registration', () => {
     await test.page.getByText('That code is invalid. Check your account and invitation code.').first().waitFor();
     await test.page.getByLabel('Invitation code').fill(code.toLowerCase());
     await test.page.getByRole('button', { name: 'Activate workspace' }).click();
-    await waitForApp(test.page, '/agents');
-    await expectNoSecrets(test, [PASSWORD]);
+    const token = await waitForApp(test.page, '/agents');
+    await expectNoSecrets(test, [token, PASSWORD]);
   });
 
   it('prefills an invitation link, cleans the address, and drops the code when another username signs in', async () => {

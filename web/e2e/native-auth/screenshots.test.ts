@@ -137,14 +137,12 @@ describe.each([
       await browser.close();
     }
 
-    /** Signs the current login session out and opens a clean login page. */
+    /** A new login session (the service's cookie dropped) on a clean login page. */
     async function freshSession(page: Page): Promise<Page> {
       await page.close();
+      await browser.context.clearCookies();
       const next = await fresh();
       await next.goto(`${world.ui.url}/login`);
-      const switchButton = next.locator('.native-auth__footer button').last();
-      await settle(next);
-      if (await switchButton.count()) await switchButton.click();
       await next.locator('input[autocomplete="username"]').waitFor();
       await settle(next);
       return next;
