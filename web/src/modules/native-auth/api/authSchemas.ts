@@ -36,7 +36,7 @@ export const authSessionSchema = z.object({
   email_status: boundedText(64),
   masked_email: boundedText(320),
   enrollment: z
-    .object({ url: z.string().min(1).max(4_096), secret: z.string().min(1).max(512) })
+    .object({ url: z.string().min(1).max(65_536), secret: z.string().min(1).max(512) })
     .optional()
     .catch(undefined),
   reason: boundedText(128),
