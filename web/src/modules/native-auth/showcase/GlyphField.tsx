@@ -102,11 +102,15 @@ export function GlyphField({ playing }: { playing: boolean }) {
       return () => observer.disconnect();
     }
 
+    // Only the frames that draw are asked for: a wait until the next one is due, then the
+    // frame itself, so the page is not kept producing frames at the display's rate.
+    let timer = 0;
     const step = (time: number) => {
-      frame = requestAnimationFrame(step);
-      if (time - last < FRAME_MS) return;
       last = time;
       drawFrame(context, width, height, time - started, trail);
+      timer = window.setTimeout(() => {
+        frame = requestAnimationFrame(step);
+      }, Math.max(0, FRAME_MS - (performance.now() - last) - 4));
     };
     frame = requestAnimationFrame(step);
     const observer = new ResizeObserver(resize);
@@ -125,6 +129,7 @@ export function GlyphField({ playing }: { playing: boolean }) {
     window.addEventListener('pointermove', onPointer, { passive: true });
     return () => {
       cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
       observer.disconnect();
       window.removeEventListener('pointermove', onPointer);
     };
