@@ -63,12 +63,15 @@ describe('showcase', () => {
       ['written', 1_200],
       ['brief', 6_200],
     ];
-    // Stop the clock, then step to the first change of phase: from there each phase's time is exact.
-    await test.page.clock.pauseAt((await test.page.evaluate(() => Date.now())) + 10);
-    for (let waited = 0; (await phase(test.page)) === 'research' && waited < 2_000; waited += 10) {
+    // Stop the clock, then step to the next change of phase: from there each phase's time is exact.
+    await test.page.clock.pauseAt((await test.page.evaluate(() => Date.now())) + 300);
+    const before = await phase(test.page);
+    for (let waited = 0; (await phase(test.page)) === before && waited < 7_000; waited += 10) {
       await test.page.clock.runFor(10);
     }
-    for (const [name, duration] of [...steps.slice(1), steps[0]!]) {
+    const first = steps.findIndex(([name]) => name === before) + 1;
+    const order = [...steps.slice(first), ...steps.slice(0, first)];
+    for (const [name, duration] of order) {
       await expect.poll(() => phase(test.page)).toBe(name);
       await test.page.clock.runFor(duration - 30);
       expect(await phase(test.page)).toBe(name);
@@ -77,7 +80,7 @@ describe('showcase', () => {
       }
       await test.page.clock.runFor(40);
     }
-    await expect.poll(() => phase(test.page)).toBe('finding');
+    await expect.poll(() => phase(test.page)).toBe(order[0]![0]);
   });
 
   it('asks for frames while it plays', async () => {
