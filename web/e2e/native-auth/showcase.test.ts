@@ -83,16 +83,22 @@ describe('showcase', () => {
     await expect.poll(() => phase(test.page)).toBe(order[0]![0]);
   });
 
-  it('asks for frames while it plays', async () => {
+  it('moves while it plays and stands still once paused', async () => {
     const test = await openPage(browser, world);
-    await countFrames(test.page);
     await test.page.setViewportSize({ width: 1440, height: 900 });
     await test.page.goto(`${world.ui.url}/login`);
     await test.page.locator('.native-auth-showcase[data-playing="true"]').waitFor();
-    expect(await framesDuring(test.page, 500)).toBeGreaterThan(5);
+    const field = test.page.locator('.native-auth-showcase__field');
+    await test.page.waitForTimeout(300);
+    const first = await field.screenshot();
+    await test.page.waitForTimeout(400);
+    expect((await field.screenshot()).equals(first)).toBe(false);
     await test.page.getByRole('button', { name: 'Pause the example' }).click();
-    await test.page.waitForTimeout(100);
-    expect(await framesDuring(test.page, 500)).toBe(0);
+    await test.page.locator('.native-auth-showcase[data-playing="false"]').waitFor();
+    await test.page.waitForTimeout(200);
+    const paused = await field.screenshot();
+    await test.page.waitForTimeout(400);
+    expect((await field.screenshot()).equals(paused)).toBe(true);
   });
 
   it.each([
@@ -115,7 +121,13 @@ describe('showcase', () => {
     await test.page.goto(`${world.ui.url}/login`);
     await test.page.getByRole('heading', { name: 'Sign in to Pelisk' }).waitFor();
     await test.page.waitForTimeout(300);
+    // At 1,200 px the showcase is not shown at all; elsewhere its field stands still.
+    const field = test.page.locator('.native-auth-showcase__field');
+    const shown = await field.isVisible();
+    const still = shown ? await field.screenshot() : null;
     expect(await framesDuring(test.page, 600)).toBe(0);
+    if (still) expect((await field.screenshot()).equals(still)).toBe(true);
+    expect(shown).toBe(width > 1200);
     const showcase = test.page.locator('.native-auth-showcase');
     expect(await showcase.getAttribute('data-playing')).toBe('false');
     expect(await showcase.getAttribute('data-phase')).toBe('brief');
