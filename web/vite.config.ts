@@ -98,6 +98,7 @@ interface Deployment {
   file: string;
   releaseHost?: unknown;
   challengeScript?: unknown;
+  webShellOrigin?: unknown;
 }
 
 /**
@@ -121,6 +122,16 @@ function deploymentUrl(deployment: Deployment | null, key: 'releaseHost' | 'chal
   return value;
 }
 
+/** The web shell's public address, used where the desktop page needs a link others can open. */
+function deploymentWebShellOrigin(deployment: Deployment | null): string {
+  const origin = deployment?.webShellOrigin;
+  if (!deployment || origin === undefined) return '';
+  if (typeof origin !== 'string' || !/^https?:\/\/[^/]+$/.test(origin)) {
+    throw new Error(`${deployment.file}: webShellOrigin must be an http(s) origin`);
+  }
+  return origin;
+}
+
 const deployment = readDeployment();
 /** The release host the web UI falls back to. */
 const releaseHost = deploymentUrl(deployment, 'releaseHost', 'https://release.keph.com').replace(/\/+$/, '');
@@ -132,6 +143,7 @@ export default defineConfig({
   define: {
     __KEPH_RELEASE_HOST__: JSON.stringify(releaseHost),
     __KEPH_CHALLENGE_SCRIPT__: JSON.stringify(challengeScript),
+    __KEPH_WEB_SHELL_ORIGIN__: JSON.stringify(deploymentWebShellOrigin(deployment)),
   },
   base: '/',
   server: { port: 1420, strictPort: true },
