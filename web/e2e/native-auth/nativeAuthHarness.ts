@@ -3,11 +3,12 @@
 // deployment build fixes for it.
 import { execFileSync } from 'node:child_process';
 
-import type { Page, Request } from 'playwright-core';
+import type { Page, Request, Route } from 'playwright-core';
 
 import { DIST_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
 
 export const CHALLENGE_ORIGIN = 'https://127.0.0.1:47831';
+const PUBLISHED_CHALLENGE_ORIGIN = 'https://challenges.cloudflare.com';
 export const PASSWORD = 'Loopback-Pass1';
 
 export interface NativeAuthWorld {
@@ -59,11 +60,16 @@ export async function openPage(browser: StartedBrowser, world: NativeAuthWorld):
   const authCalls: TestPage['authCalls'] = [];
   page.on('console', (message) => consoleLines.push(message.text()));
   page.on('pageerror', (error) => consoleLines.push(`pageerror ${error.message}`));
-  await page.route(`${CHALLENGE_ORIGIN}/__loopback/**`, async (route) => {
+  // The test deployment build loads the stand-in from its fixed loopback address; a build for
+  // the published service (when the tests built the UI themselves) gets the stand-in there too.
+  const toStandIn = async (route: Route) => {
     const url = new URL(route.request().url());
-    const response = await route.fetch({ url: `${world.backend.url}${url.pathname}${url.search}` });
+    const pathname = url.pathname === '/turnstile/v0/api.js' ? '/__loopback/challenge/api.js' : url.pathname;
+    const response = await route.fetch({ url: `${world.backend.url}${pathname}${url.search}` });
     await route.fulfill({ response });
-  });
+  };
+  await page.route(`${CHALLENGE_ORIGIN}/__loopback/**`, toStandIn);
+  await page.route(`${PUBLISHED_CHALLENGE_ORIGIN}/**`, toStandIn);
   page.on('request', (request: Request) => {
     const url = new URL(request.url());
     if (!url.pathname.startsWith('/api/v1/auth/')) return;
