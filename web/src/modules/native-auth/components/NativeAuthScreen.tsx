@@ -47,8 +47,12 @@ export function NativeAuthScreen({ entry }: { entry: EntryParams }) {
     resetForState(session.state);
   }, [resetForState, session.state]);
 
+  // One toast per failure, not again when the language changes.
+  const toasted = useRef<object | null>(null);
   useEffect(() => {
-    if (error) toast.error(t(error.messageKey));
+    if (!error || toasted.current === error) return;
+    toasted.current = error;
+    toast.error(t(error.messageKey));
   }, [error, t]);
 
   // The registration page has no waitlist screen: the login page shows it.
