@@ -134,7 +134,8 @@ function ToastArea({
   useLayoutEffect(() => {
     const viewport = viewportRef.current;
     if (!viewport || typeof viewport.showPopover !== 'function') return;
-    const promote = Boolean(dialog && toast && !detailsOpen);
+    // A dialog that closed in the same update is gone from the document: it has no top layer to join.
+    const promote = Boolean(dialog?.isConnected && toast && !detailsOpen);
     if (promote) {
       viewport.setAttribute('popover', 'manual');
       if (!viewport.matches(':popover-open')) viewport.showPopover();
