@@ -134,6 +134,9 @@ function ToastArea({
   useLayoutEffect(() => {
     const viewport = viewportRef.current;
     if (!viewport || typeof viewport.showPopover !== 'function') return;
+    // A dialog that closed in the same update leaves the area outside the document for a
+    // moment; the observer above moves it back to the page.
+    if (!viewport.isConnected) return;
     const promote = Boolean(dialog && toast && !detailsOpen);
     if (promote) {
       viewport.setAttribute('popover', 'manual');
