@@ -17,6 +17,7 @@ import {
   type MarketSkill,
 } from '../model';
 import { SkillTextError } from '../model/skillTextError';
+import { readPackageBody } from './readPackageBody';
 import type { SkillItem } from '../model/skillRecord';
 
 const ISOLATED: RequestInit = { credentials: 'omit', referrerPolicy: 'no-referrer', mode: 'cors', cache: 'no-store' };
@@ -72,35 +73,12 @@ export interface DownloadedPackage {
   type: string;
 }
 
-/** Reads a reply body once into one buffer, reporting progress as a fraction when the size is known. */
-async function readBody(reply: Response, expected: number | undefined, onProgress: (fraction: number | null) => void): Promise<Uint8Array<ArrayBuffer>> {
-  const lengthHeader = Number(reply.headers.get('content-length'));
-  const total = expected && expected > 0 ? expected : Number.isSafeInteger(lengthHeader) && lengthHeader > 0 ? lengthHeader : undefined;
-  if (!reply.body) return new Uint8Array(await reply.arrayBuffer());
-  const reader = reply.body.getReader();
-  let buffer = new Uint8Array(total ?? 64 * 1024);
-  let length = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    if (length + value.byteLength > buffer.byteLength) {
-      const grown = new Uint8Array(Math.max(buffer.byteLength * 2, length + value.byteLength));
-      grown.set(buffer.subarray(0, length));
-      buffer = grown;
-    }
-    buffer.set(value, length);
-    length += value.byteLength;
-    onProgress(total ? Math.min(1, length / total) : null);
-  }
-  return length === buffer.byteLength ? buffer : buffer.slice(0, length);
-}
-
 export async function downloadPackage(entry: MarketSkill & { packageKey: string }, onProgress: (fraction: number | null) => void): Promise<DownloadedPackage> {
   const url = packageUrl(required(marketplaceAddresses().store), entry.packageKey);
   if (!url) throw new SkillTextError('marketplace.errors.packageKeyRefused');
   const reply = await fetch(url, { ...ISOLATED, headers: { accept: 'application/octet-stream' } });
   if (!reply.ok) throw new SkillTextError('marketplace.errors.downloadFailed', { status: reply.status });
-  const bytes = await readBody(reply, entry.size, onProgress);
+  const bytes = await readPackageBody(reply, entry.size, onProgress);
   return { bytes, type: reply.headers.get('content-type') ?? '' };
 }
 
