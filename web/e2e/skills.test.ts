@@ -59,7 +59,7 @@ describe('installed skills', () => {
     const chooser = page.waitForEvent('filechooser');
     await page.getByRole('menuitem', { name: 'Update skill' }).click();
     await (await chooser).setFiles({ name: 'other.tar.gz', mimeType: 'application/gzip', buffer: pkg('someone-else') });
-    await page.getByText('The package name does not match the original skill').waitFor();
+    await page.getByText('The package name does not match the original skill').first().waitFor();
   });
 
   it('a user without the right sees no changes, yet downloads and previews', async () => {

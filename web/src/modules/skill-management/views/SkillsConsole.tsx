@@ -42,6 +42,8 @@ export function SkillsConsole({ embedded = true }: SkillsConsoleProps) {
   const [typed, setTyped] = useState('');
   const [search, setSearch] = useState('');
   const [reload, setReload] = useState(0);
+  // Showing a tab again loads it again.
+  const [shown, setShown] = useState(0);
   const [editor, setEditor] = useState<EditorState | null>(null);
   const [preview, setPreview] = useState<SkillItem | null>(null);
   const [detail, setDetail] = useState<MarketSkill | null>(null);
@@ -60,9 +62,14 @@ export function SkillsConsole({ embedded = true }: SkillsConsoleProps) {
   };
   const reloadAll = () => setReload((value) => value + 1);
 
-  const installedKey = `${search}\u0000${reload}\u0000${locale}`;
+  const installedKey = `${search}\u0000${reload}\u0000${shown}\u0000${locale}`;
   const installed = useInstalledSkills(tab === 'custom', installedKey);
-  const market = useMarketplaceList(tab === 'marketplace', search, String(reload));
+  const market = useMarketplaceList(tab === 'marketplace', search, `${reload}\u0000${shown}`);
+  const showTab = (next: Tab) => {
+    if (next === tab) return;
+    setTab(next);
+    setShown((value) => value + 1);
+  };
   const installs = useMarketInstalls(
     (entry, uuid) => {
       market.markInstalled(entry, uuid);
@@ -79,7 +86,7 @@ export function SkillsConsole({ embedded = true }: SkillsConsoleProps) {
 
   const afterCreate = (message: string) => {
     setEditor(null);
-    setTab('custom');
+    showTab('custom');
     setGroup('custom');
     clearSearch();
     reloadAll();
@@ -136,7 +143,7 @@ export function SkillsConsole({ embedded = true }: SkillsConsoleProps) {
         <SegmentedTabs
           ariaLabel={t('title')}
           value={tab}
-          onValueChange={(key) => setTab(key as Tab)}
+          onValueChange={(key) => showTab(key as Tab)}
           items={[
             { key: 'marketplace', label: t('tabs.marketplace') },
             { key: 'custom', label: t('tabs.custom') },
