@@ -82,4 +82,35 @@ describe('installed skills', () => {
     await page.getByRole('menuitem', { name: 'Download' }).click();
     expect((await download).suggestedFilename()).toBe('incident-summary.zip');
   });
+
+  it('creates a blank skill: the name keeps only allowed characters, the YAML header is one line each', async () => {
+    const page = await session.open();
+    await page.getByRole('button', { name: 'Create Skill' }).first().click();
+    await page.getByRole('button', { name: /Create Blank/ }).click();
+    await page.getByLabel('Skill Name').pressSequentially('my skill!');
+    expect(await page.getByLabel('Skill Name').inputValue()).toBe('myskill');
+    await page.getByLabel('Description').fill('first line\nsecond   line');
+    expect(await page.getByTestId('skill-yaml-preview').innerText()).toBe('name: myskill\ndescription: first line second line');
+    await page.getByLabel('Skill Documentation').fill('# Steps');
+    await page.getByRole('dialog').getByRole('button', { name: 'Create Skill' }).click();
+    await page.getByText('Created successfully').first().waitFor();
+    await page.getByTestId('installed-skills').getByText('myskill').waitFor();
+    const state = await session.control<{ skills: Array<Record<string, unknown>> }>('backend', 'GET', '/__test/skills/state');
+    expect(state.skills.find((skill) => skill.name === 'myskill')).toMatchObject({
+      description: 'first line\nsecond   line',
+      file_content: '# Steps',
+      icon_config: { type: 'preset', preset: { icon: 'code' } },
+      metadata: { icon: 'code' },
+      scope: 'workspace',
+    });
+  });
+
+  it('a search matching two groups lists both, in group order, under "All"', async () => {
+    const page = await openInstalled();
+    await page.getByRole('searchbox').fill('re');
+    await page.waitForFunction(() => document.querySelectorAll('.skill-card h3').length === 2);
+    expect(await page.locator('.skill-card h3').allTextContents()).toEqual(['Code Review', 'release-notes']);
+    await page.getByRole('searchbox').fill('no such skill');
+    await page.getByText('No matching skills').waitFor();
+  });
 });
