@@ -5,7 +5,7 @@ import { Check, Copy } from 'lucide-react';
 
 import { useTranslation } from '../../../../i18n';
 import { useCopyToClipboard } from '../../../../ui';
-import { highlightCode } from './highlight';
+import { highlightLanguage } from '../../../../ui/highlight';
 import { isSafeImage, isSafeLink, remarkHtmlAsText } from './safeMarkdown';
 
 const COPIED_MS = 1_500;
@@ -34,14 +34,10 @@ export function CopyButton({ text }: { text: string }) {
   );
 }
 
+/** Prism's tokens as React elements: the code stays text and is never parsed as markup. */
 export function HighlightedCode({ code, language }: { code: string; language?: string }) {
-  const html = highlightCode(code, language);
-  return html === undefined ? (
-    <code>{code}</code>
-  ) : (
-    // Prism's output from escaped text: the only markup the preview inserts.
-    <code className={`language-${language}`} dangerouslySetInnerHTML={{ __html: html }} />
-  );
+  const tokens = highlightLanguage(code, language);
+  return tokens === undefined ? <code>{code}</code> : <code className={`language-${language}`}>{tokens}</code>;
 }
 
 function textOf(children: ReactNode): string {

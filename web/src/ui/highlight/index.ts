@@ -1,0 +1,1 @@
+export { CodeBlock, highlightCode, highlightLanguage, type CodeLanguage } from './highlightCode';
