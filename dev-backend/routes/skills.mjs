@@ -5,10 +5,11 @@
 //   GET    /state    skills (without bytes) and every upload received, with its form fields
 //   DELETE /state    back to the sample skills
 //   POST   /seed     {id, name, scope, source_type, files: {path: text}, extraTree: [entries]}
-//   POST   /faults   {method, path (regex), status, errorCode, message, times}
+//   POST   /faults   {method, path (regex), status, errorCode, message, times, delayMs}
 import { randomUUID } from 'node:crypto';
 import { Readable } from 'node:stream';
 
+import { installFaults } from '../faults.mjs';
 import { envelope, readJson, sendJson } from '../server.mjs';
 import { findSkillDoc, readArchive, skillFrontMatter, writeTarGz } from '../skill-archive.mjs';
 import { BUILT_IN_SKILLS, WORKSPACE_SKILLS } from '../skill-samples.mjs';
@@ -56,37 +57,24 @@ async function readForm(req, url) {
 }
 
 export function register(app) {
-  const state = { skills: new Map(), uploads: [], faults: [] };
+  const state = { skills: new Map(), uploads: [] };
   app.state.skills = state;
+  const faults = installFaults(app, '/__test/skills/faults');
   const reset = () => {
     state.skills.clear();
     state.uploads.length = 0;
-    state.faults.length = 0;
+    faults.clear();
     for (const entry of samples()) state.skills.set(entry.skill.uuid, entry);
   };
   reset();
 
   const fail = (res, status, errorCode, message) => sendJson(res, status, envelope(null, { success: false, code: status, errorCode, message }));
 
-  app.intercept(async (req, res, { url }) => {
-    if (!url.pathname.startsWith('/api/v1/skills')) return false;
-    const fault = state.faults.find((f) => f.method === req.method && new RegExp(f.path).test(url.pathname));
-    if (!fault) return false;
-    fault.times -= 1;
-    if (fault.times <= 0) state.faults.splice(state.faults.indexOf(fault), 1);
-    fail(res, fault.status ?? 400, fault.errorCode ?? '', fault.message ?? 'failed');
-    return true;
-  });
-
   app.get('/__test/skills/state', (_req, res) =>
     sendJson(res, 200, { skills: [...state.skills.values()].map((e) => e.skill), uploads: state.uploads }),
   );
   app.delete('/__test/skills/state', (_req, res) => {
     reset();
-    sendJson(res, 200, { ok: true });
-  });
-  app.post('/__test/skills/faults', async (req, res) => {
-    state.faults.push({ times: 1, ...((await readJson(req)) ?? {}) });
     sendJson(res, 200, { ok: true });
   });
   app.post('/__test/skills/seed', async (req, res) => {
