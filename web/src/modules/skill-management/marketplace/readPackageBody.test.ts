@@ -18,12 +18,16 @@ describe('readPackageBody', () => {
     ['size from the entry', undefined, {}, 4, [0.5, 1]],
     ['size from Content-Length', undefined, { 'content-length': '4' }, undefined, [0.5, 1]],
     ['no size at all: progress unknown', undefined, {}, undefined, [null, null]],
-    ['an entry size too small grows the buffer', undefined, {}, 1, [1, 1]],
     ['an absurd entry size is not allocated up front', undefined, {}, 2 ** 52, [0, 0]],
   ])('%s', async (_, __, headers, size, progress) => {
     const seen: (number | null)[] = [];
     const bytes = await readPackageBody(reply([[1, 2], [3, 4]], headers), size, (fraction) => seen.push(fraction));
     expect([...bytes]).toEqual([1, 2, 3, 4]);
     expect(seen.map((value) => (value === null ? null : Math.round(value * 100) / 100))).toEqual(progress);
+  });
+
+  it('stops reading past the announced size; the result cannot match it', async () => {
+    const bytes = await readPackageBody(reply([[1, 2], [3, 4], [5, 6]]), 3, () => undefined);
+    expect(bytes.byteLength).toBe(3 + 1);
   });
 });
