@@ -108,4 +108,15 @@ describe('skill marketplace', () => {
     await again.locator('.skill-card h3', { hasText: 'SQL Helper' }).waitFor();
     await again.waitForFunction(() => document.querySelectorAll('.skill-card h3').length === 1);
   });
+
+  it('a user without the right to manage skills cannot install', async () => {
+    const page = await session.open({ role: 'member' });
+    await page.getByTestId('market-skills').waitFor();
+    expect(await installButton(page, 'PDF Toolkit').isDisabled()).toBe(true);
+    await page.getByRole('button', { name: 'Open PDF Toolkit' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByText('Overview').waitFor();
+    expect(await dialog.getByRole('button', { name: 'Install PDF Toolkit' }).isDisabled()).toBe(true);
+    expect(await uploadsOf(session)).toEqual([]);
+  });
 });
