@@ -1,1 +1,3 @@
 export { moduleRoutes, publicModuleRoutes } from './routes';
+export { parseIconConfig, toolIconPresets, type ParsedIconConfig, type ToolIconTone } from './model/tool-calls/parseIconConfig';
+export { downloadViaAnchor, saveFileNatively, saveOrDownload } from './save';

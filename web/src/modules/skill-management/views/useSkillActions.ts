@@ -5,9 +5,9 @@ import { useState } from 'react';
 import { useTranslation } from '../../../i18n';
 import { isHttpError } from '../../../http';
 import { toast } from '../../../ui';
+import { saveOrDownload } from '../../chat-playground';
 import { deleteSkillItem, downloadSkillArchive, fetchSkillItem, updateSkillPackage } from '../api';
 import { skillDownloadFileName, type SkillItem } from '../model';
-import { saveSkillFile } from './saveSkillFile';
 import { useSingleFlight } from './useSingleFlight';
 import { useSkillErrorToast } from './useSkillErrorToast';
 
@@ -31,7 +31,8 @@ export function useSkillActions(onChanged: () => void, onEdit: (item: SkillItem)
     void run(`download:${item.skillUuid}`, async () => {
       try {
         const blob = await downloadSkillArchive(item.skillUuid);
-        await saveSkillFile(blob, skillDownloadFileName(item.name, item.skillUuid));
+        // The desktop shell saves through its own dialog; a browser downloads through a link.
+        await saveOrDownload(blob, skillDownloadFileName(item.name, item.skillUuid), tCommon('httpError.toastTitle'));
       } catch {
         toast.error(tCommon('httpError.toastTitle'));
       }
