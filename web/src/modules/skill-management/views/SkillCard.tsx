@@ -1,29 +1,15 @@
 // One skill in a list: icon, title, description, source tag and an optional action area.
 import type { KeyboardEvent, ReactNode } from 'react';
-import { Bot, Code2, Database, FileText, Globe, Rocket, Search, ShieldCheck, Sparkles, ScanEye } from 'lucide-react';
 
+import { renderPresetIcon } from '../../chat-playground';
 import { cx } from '../../../ui';
 import { toolIconPresets } from '../model';
 
-const GLYPHS: Record<string, typeof Code2> = {
-  code: Code2,
-  search: Search,
-  browser: Globe,
-  document: FileText,
-  spark: Sparkles,
-  bot: Bot,
-  database: Database,
-  security: ShieldCheck,
-  deploy: Rocket,
-  review: ScanEye,
-};
-
-export function SkillIcon({ icon, size = 18 }: { icon: string; size?: number }) {
+export function SkillIcon({ icon }: { icon: string }) {
   const tone = toolIconPresets.find((preset) => preset.name === icon)?.tone ?? 'amber';
-  const Glyph = GLYPHS[icon] ?? Code2;
   return (
     <span className={cx('skill-icon', `tone-${tone}`)} aria-hidden>
-      <Glyph size={size} strokeWidth={1.6} />
+      {renderPresetIcon(icon)}
     </span>
   );
 }
