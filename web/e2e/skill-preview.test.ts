@@ -96,7 +96,7 @@ describe('skill preview', () => {
     const uuid = await seed();
     await session.control('backend', 'POST', '/__test/skills/faults', { method: 'GET', path: '/package/tree$', status: 500, message: 'down' });
     const page = await session.open({ preview: uuid });
-    await page.getByText('Failed to load the file tree. Please try again').waitFor();
+    await page.getByText('Failed to load the file tree. Please try again').first().waitFor();
     await page.getByRole('button', { name: 'Retry' }).click();
     await page.getByTestId('skill-preview-content').waitFor();
   });

@@ -46,7 +46,7 @@ describe('installed skills', () => {
     const page = await session.open();
     await page.getByRole('button', { name: 'Create Skill' }).first().click();
     await page.getByTestId('skill-package-input').setInputFiles({ name: 'notes.zip', mimeType: 'application/zip', buffer: Buffer.from('not an archive') });
-    await page.getByText('Failed to parse the package. Please check the file and try again').waitFor();
+    await page.getByText('Failed to parse the package. Please check the file and try again').first().waitFor();
     await page.getByText('Request failed').first().waitFor();
     expect(await page.getByText('invalid package: not a skill archive').count()).toBeGreaterThan(0);
     const state = await session.control<{ skills: { name: string }[] }>('backend', 'GET', '/__test/skills/state');
