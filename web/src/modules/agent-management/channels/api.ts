@@ -1,5 +1,9 @@
 import {
   createAgentIMIntegration,
+  downloadChannelMessageAttachment,
+  getChannelAccountSession,
+  getChannelAccountSessions,
+  patchChannelAccountSessionVisibility,
   deleteAgentIMIntegration,
   fetchAgentChannelGatewayConnector,
   fetchAgentChannelGatewayConnectors,
@@ -12,7 +16,8 @@ import {
   updateAgentIMIntegration,
   type CallOptions,
 } from '../../../api';
-import { readPage } from '../../scheduled-task-management';
+import { readPage, type Page } from '../../scheduled-task-management';
+import { readChannelConversation, type ChannelConversation } from './model/channelConversationNames';
 import { readChannelConnector, readConnectorList, type ChannelGatewayConnector } from './model/channelConnector';
 import { readChannelHistoryPage, type ChannelHistoryPage } from './model/channelConversations';
 import { OVERWRITE_REQUIRED_CODE } from './model/channelConnection';
@@ -112,4 +117,54 @@ export async function fetchChannelHistory(
     { signal, showErrorToast: false, workspaceUuid: scope.workspaceUuid },
   );
   return readChannelHistoryPage(reply);
+}
+
+export const CONVERSATIONS_PAGE_SIZE = 20;
+
+const sessionParams = (scope: ChannelSessionScope, sessionUuid: string) => ({
+  agent_uuid: scope.agentUuid,
+  account_uuid: scope.accountUuid,
+  session_uuid: sessionUuid,
+});
+
+export function fetchChannelConversations(
+  scope: ChannelSessionScope,
+  query: { page: number; search: string; chatType: string; hidden: string },
+  signal?: AbortSignal,
+): Promise<Page<ChannelConversation>> {
+  const search = query.search.trim();
+  const params = {
+    page: query.page,
+    page_size: CONVERSATIONS_PAGE_SIZE,
+    ...(search ? { search } : {}),
+    ...(query.chatType ? { chat_type: query.chatType } : {}),
+    ...(query.hidden ? { delivery_config_hidden: query.hidden } : {}),
+  };
+  return getChannelAccountSessions({ agent_uuid: scope.agentUuid, account_uuid: scope.accountUuid }, params, {
+    signal,
+    showErrorToast: false,
+    workspaceUuid: scope.workspaceUuid,
+  }).then((reply) => readPage(reply, { page: query.page, pageSize: CONVERSATIONS_PAGE_SIZE }, readChannelConversation));
+}
+
+export async function fetchChannelConversation(scope: ChannelSessionScope, sessionUuid: string, signal?: AbortSignal): Promise<ChannelConversation> {
+  const reply = await getChannelAccountSession(sessionParams(scope, sessionUuid), undefined, { signal, showErrorToast: false, workspaceUuid: scope.workspaceUuid });
+  const conversation = readChannelConversation(reply);
+  if (!conversation) throw new Error('channel conversation is invalid');
+  return conversation;
+}
+
+export function setConversationHidden(scope: ChannelSessionScope, sessionUuid: string, hidden: boolean): Promise<unknown> {
+  return patchChannelAccountSessionVisibility(sessionParams(scope, sessionUuid), { delivery_config_hidden: hidden }, {
+    showErrorToast: false,
+    workspaceUuid: scope.workspaceUuid,
+  });
+}
+
+export function downloadAttachment(scope: ChannelSessionScope, sessionUuid: string, messageId: string, assetUuid: string): Promise<Blob> {
+  return downloadChannelMessageAttachment(
+    { ...sessionParams(scope, sessionUuid), message_id: messageId, asset_uuid: assetUuid },
+    undefined,
+    { showErrorToast: false, workspaceUuid: scope.workspaceUuid },
+  );
 }

@@ -14,6 +14,7 @@ export interface ChannelEditForm {
 export interface ChannelUpdateBody {
   binding_uuid: string;
   alias?: string;
+  enabled?: boolean;
   chatterbox_enabled?: boolean;
   chatterbox_rules?: string;
   session_policy?: { permission_mode: ChannelPermissionMode };
