@@ -7,6 +7,7 @@ import { deleteIntegration, setAccountRuntime, updateIntegration } from '../api'
 import { applyRuntimeReply, channelDisplayStatus, readChannelAccount, runtimeAction, type ChannelGatewayAccount } from '../model/channelAccount';
 import { readConversationQuery, withChannelAccount } from '../model/channelConversations';
 import { platformDisplayName, type PlatformText } from '../model/channelPlatforms';
+import './messageChannels.css';
 import { ChannelAccountCard } from './ChannelAccountCard';
 import { ChannelConversationsView } from './ChannelConversationsView';
 import { ChannelEditDialog } from './ChannelEditDialog';
@@ -116,7 +117,7 @@ export function MessageChannelsView(props: MessageChannelsViewProps) {
     <section className="message-channels" aria-labelledby="message-channels-title">
       <header className="message-channels__header">
         <div>
-          <h2 id="message-channels-title">{t('heading')}</h2>
+          <h2 id="message-channels-title">{t('title')}</h2>
           <p className="message-channels__description">{t('description')}</p>
         </div>
         {canManage && (blockReason ? <Tooltip content={blockReason}><span>{newButton}</span></Tooltip> : newButton)}
