@@ -133,7 +133,9 @@ function ToastArea({
   // unless the details dialog is open (which must sit above the toast instead).
   useLayoutEffect(() => {
     const viewport = viewportRef.current;
-    if (!viewport || typeof viewport.showPopover !== 'function') return;
+    // A toast raised as its dialog closes renders into an area already taken out of the page;
+    // promoting that detached area would throw and take the whole screen down.
+    if (!viewport || typeof viewport.showPopover !== 'function' || !viewport.isConnected) return;
     const promote = Boolean(dialog && toast && !detailsOpen);
     if (promote) {
       viewport.setAttribute('popover', 'manual');

@@ -65,14 +65,17 @@ export function ChannelAccountCard(props: ChannelAccountCardProps) {
   const editAllowed = canManage && (canChange || account.platform === 'weixin');
   return (
     <article className="channel-card">
-      {canManage && (
-        <Link className="channel-card__overlay" to={props.conversationsHref} aria-label={t('conversations.openAccount', { name })} />
-      )}
       <header className="channel-card__head">
         <ChannelPlatformBadge platform={account.platform} name={platformName} large />
         <div className="channel-card__titles">
           <span className="channel-card__platform">{platformName}</span>
-          <strong className="channel-card__name">{name}</strong>
+          {canManage ? (
+            <Link className="channel-card__name" to={props.conversationsHref} aria-label={t('conversations.openAccount', { name })}>
+              {name}
+            </Link>
+          ) : (
+            <strong className="channel-card__name">{name}</strong>
+          )}
         </div>
         {tooltip ? <Tooltip content={tooltip}>{pill}</Tooltip> : pill}
       </header>
