@@ -57,7 +57,8 @@ export function ConnectChannelDialog(props: ConnectChannelDialogProps) {
   const detailLoading = open && credentialLogin && !fieldsKnown && detailFailed !== platform;
 
   useEffect(() => {
-    if (!open || !base || !credentialLogin || base.credentialFields.length > 0 || details[base.platform]) return;
+    // Asked again after "Retry" clears the failure mark.
+    if (!open || !base || !credentialLogin || base.credentialFields.length > 0 || details[base.platform] || detailFailed === base.platform) return;
     let live = true;
     loader.current.load(base.platform, base.channelUuid).then(
       (read) => live && read && setDetails((d) => ({ ...d, [base.platform]: read })),
@@ -71,7 +72,7 @@ export function ConnectChannelDialog(props: ConnectChannelDialogProps) {
     return () => {
       live = false;
     };
-  }, [open, base, credentialLogin, details, t, loader]);
+  }, [open, base, credentialLogin, details, detailFailed, t, loader]);
 
   const finish = (account: ChannelGatewayAccount) => {
     setValues({});
