@@ -92,6 +92,8 @@ describe('message channels in the browser', () => {
     await page.getByRole('combobox', { name: 'Channel type' }).click();
     await page.getByRole('option', { name: 'Weixin' }).click();
     await page.getByRole('button', { name: 'QR login' }).click();
+    // The loopback's QR address cannot load, so the code is drawn from its text instead.
+    await page.locator('img.channel-qr__image[src^="data:image/png"]').waitFor();
     await page.getByText('Expired').waitFor({ timeout: 15_000 });
     const polls = () => sent.filter((r) => r.path.endsWith('/login/poll')).length;
     const settled = polls();
