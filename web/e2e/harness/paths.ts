@@ -13,3 +13,4 @@ export const CHAT_DIALOGS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/chat-
 export const RUM_TEST_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/rum-test-dist');
 export const KNOWLEDGE_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/knowledge-dist');
 export const TEST_RESULTS_DIR = path.join(WEB_DIR, 'test-results');
+export const CHANNELS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/channels-dist');
