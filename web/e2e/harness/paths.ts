@@ -6,5 +6,6 @@ export const DIST_DIR = path.join(WEB_DIR, 'dist');
 export const KIT_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/kit-dist');
 export const APP_PROBE_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/app-probe-dist');
 export const APP_PROBE_PAGE = 'index.html';
+export const SCHEDULED_TASKS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/scheduled-tasks-dist');
 export const BACKEND_ACCESS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/backend-access-dist');
 export const TEST_RESULTS_DIR = path.join(WEB_DIR, 'test-results');

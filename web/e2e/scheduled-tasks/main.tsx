@@ -1,0 +1,62 @@
+// A test-only page that mounts the scheduled-task console as the agent workspace will, signed
+// in against the loopback backend. The address picks the view, agent, zone and role:
+//   ?view=list|detail|guard&agent=…&zone=…&role=admin|member&task=…&session=…
+import '../../src/theme/base.css';
+
+import { StrictMode, Suspense, useState } from 'react';
+import { createRoot } from 'react-dom/client';
+import { BrowserRouter } from 'react-router';
+
+import { currentUserSchema } from '../../src/api';
+import { AppProviders } from '../../src/app/providers';
+import {
+  LazyScheduledTaskDetailGuard,
+  LazyScheduledTaskDetailView,
+  LazyScheduledTaskListView,
+  type ScheduledTaskRunSession,
+} from '../../src/modules/scheduled-task-management';
+import { installRequestProviders } from '../../src/session/gate/requestProviders';
+import { useSessionStore } from '../../src/session/sessionStore';
+
+const params = new URLSearchParams(window.location.search);
+const view = params.get('view') ?? 'list';
+const agent = params.get('agent') ?? 'agent-e2e';
+const zone = params.get('zone');
+const admin = (params.get('role') ?? 'admin') === 'admin';
+
+useSessionStore.getState().finishBootstrap({
+  authToken: 'token-e2e',
+  currentWorkspaceUuid: 'ws-e2e',
+  currentUser: currentUserSchema.parse({ user_uuid: 'user-e2e', roles: admin ? ['owner'] : ['member'], workspaceInfo: { uuid: 'ws-e2e', timezone: zone } }),
+});
+installRequestProviders();
+
+function Harness() {
+  const [opened, setOpened] = useState<ScheduledTaskRunSession[]>([]);
+  const open = (session: ScheduledTaskRunSession) => setOpened((list) => [...list, session]);
+  return (
+    <main className="harness">
+      <Suspense fallback={<p>…</p>}>
+        {view === 'list' && <LazyScheduledTaskListView agentUuid={agent} timeZone={zone} onOpenRunSession={open} />}
+        {view === 'detail' && (
+          <LazyScheduledTaskDetailView taskUuid={params.get('task')} agentUuid={agent} timeZone={zone} onBack={() => undefined} onOpenRunSession={open} />
+        )}
+        {view === 'guard' && <LazyScheduledTaskDetailGuard taskUuid={params.get('task') ?? ''} sessionUuid={params.get('session') ?? ''} />}
+      </Suspense>
+      <output data-testid="opened-sessions">{JSON.stringify(opened)}</output>
+    </main>
+  );
+}
+
+const root = document.getElementById('root');
+if (root) {
+  createRoot(root).render(
+    <StrictMode>
+      <AppProviders>
+        <BrowserRouter>
+          <Harness />
+        </BrowserRouter>
+      </AppProviders>
+    </StrictMode>,
+  );
+}
