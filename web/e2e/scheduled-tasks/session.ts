@@ -49,7 +49,21 @@ export function setUpConsoleSession(browserOptions: { locale?: string; timezoneI
       if (!browser || !web) throw new Error('the page server has not started');
       const page = await browser.newPage();
       pages.push(page);
-      if (options.clock !== undefined) await page.clock.install({ time: options.clock });
+      if (options.clock !== undefined) {
+        await page.clock.install({ time: options.clock });
+        // The test clock's Date hands back plain dates even to subclasses (the UTC wall-day dates
+        // of the calendar); constructing through a proxy keeps the subclass a real browser keeps.
+        await page.addInitScript(() => {
+          const ClockDate = window.Date;
+          window.Date = new Proxy(ClockDate, {
+            construct(target, args, newTarget) {
+              const date = Reflect.construct(target, args) as Date;
+              if (newTarget !== window.Date) Object.setPrototypeOf(date, (newTarget as typeof Date).prototype);
+              return date;
+            },
+          });
+        });
+      }
       await page.addInitScript(
         ([theme, locale]) => {
           if (theme) localStorage.setItem('vorn-front-theme', theme);

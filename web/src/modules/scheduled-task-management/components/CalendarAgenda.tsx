@@ -87,7 +87,7 @@ export function CalendarAgenda({ entries, zone, now, isToday, onOpen }: AgendaPr
   useLayoutEffect(() => {
     const container = timeline.current;
     const row = container?.querySelector<HTMLElement>(`[data-hour="${anchorHour}"]`);
-    if (container && row) container.scrollTop = row.offsetTop - container.offsetTop;
+    if (container && row) container.scrollTop = row.offsetTop;
   }, [anchorHour, firstHour]);
 
   if (entries.length === 0) return <p className="task-calendar__status">{t('calendar.empty')}</p>;
