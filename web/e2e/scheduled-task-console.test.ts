@@ -185,7 +185,7 @@ describe('running and pausing tasks', () => {
     await page.getByRole('button', { name: 'More actions for Daily service health report' }).click();
     await page.getByRole('menuitem', { name: 'Run Now' }).click();
     await page.locator('.ui-toast', { hasText: 'Unable to trigger run' }).waitFor();
-    await page.getByText('The Agent is replying or waiting for approval; try again after the current work finishes').waitFor();
+    await page.locator('.ui-toast__description', { hasText: 'The Agent is replying or waiting for approval; try again after the current work finishes' }).waitFor();
     expect(await page.getByTestId('opened-sessions').textContent()).toBe('[]');
   });
 
@@ -211,6 +211,58 @@ describe('running and pausing tasks', () => {
     const job = (await jobsOf(session)).find((candidate) => candidate.title === 'Weekday error budget review');
     expect(job?.status).toBe('paused');
     expect(await page.locator('.scheduled-task-card').count()).toBe(2);
+  });
+});
+
+describe('the detail view and the chat-header action', () => {
+  it('shows a task and runs it from its header, opening its conversation', async () => {
+    const created = await session.control<StoredJob>('POST', '/__test/scheduled-jobs/jobs', {
+      title: 'Detail task',
+      prompt: 'Check [the docs](https://example.com) and <b>raw</b> ![chart](https://example.com/x.png)',
+      status: 'active',
+      target_agent_uuid: AGENT,
+      session_uuid: 'session-detail',
+      next_run_at: '2026-12-20T01:00:00Z',
+      schedule: { type: 'cron', expr: '0 9 * * *', timezone: ZONE },
+    });
+    const page = await session.open({ view: 'detail', agent: AGENT, zone: ZONE, task: created.uuid });
+    await page.getByRole('heading', { name: 'Detail task' }).waitFor();
+    const prompt = page.locator('.prompt-markdown');
+    expect(await prompt.locator('b').count()).toBe(0);
+    expect(await prompt.locator('img').count()).toBe(0);
+    expect(await prompt.getByRole('link', { name: 'the docs' }).getAttribute('rel')).toBe('noopener noreferrer');
+    await page.getByText('Daily 09:00').waitFor();
+    await page.getByRole('button', { name: 'Pause' }).click();
+    await page.getByRole('button', { name: 'Enable' }).waitFor();
+    expect((await jobsOf(session)).find((candidate) => candidate.uuid === created.uuid)?.status).toBe('paused');
+    await page.getByRole('button', { name: 'Run Now' }).click();
+    await page.getByTestId('opened-sessions').filter({ hasText: 'session-detail' }).waitFor();
+  });
+
+  it('runs nothing from a conversation that is not the task\'s own', async () => {
+    const created = await session.control<StoredJob>('POST', '/__test/scheduled-jobs/jobs', {
+      title: 'Header task',
+      status: 'active',
+      target_agent_uuid: AGENT,
+      session_uuid: 'session-own',
+      schedule: { type: 'cron', expr: '0 9 * * *', timezone: ZONE },
+    });
+    const page = await session.open({ view: 'guard', task: created.uuid, session: 'session-other' });
+    await page.getByRole('button', { name: 'Run now' }).click();
+    await page.locator('.ui-toast', { hasText: 'The conversation is not ready yet' }).waitFor();
+    const state = await session.control<{ runs: Record<string, unknown[]> }>('GET', '/__test/scheduled-jobs/state');
+    expect(state.runs[created.uuid] ?? []).toEqual([]);
+  });
+
+  it('gives a member reading rights only', async () => {
+    const page = await session.open({ view: 'list', agent: AGENT, zone: ZONE, role: 'member' });
+    await page.locator('.scheduled-task-card').first().waitFor();
+    expect(await page.getByRole('button', { name: 'New Task' }).count()).toBe(0);
+    expect(await page.getByRole('button', { name: /More actions/ }).count()).toBe(0);
+    expect(await page.getByRole('switch', { name: 'Toggle Daily service health report' }).isDisabled()).toBe(true);
+    const guard = await session.open({ view: 'guard', task: 'any', session: 'any', role: 'member' });
+    await guard.getByTestId('opened-sessions').waitFor();
+    expect(await guard.getByRole('button', { name: 'Run now' }).count()).toBe(0);
   });
 });
 

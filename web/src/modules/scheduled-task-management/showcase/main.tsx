@@ -1,22 +1,23 @@
-// A test-only page that mounts the scheduled-task console as the agent workspace will, signed
-// in against the loopback backend. The address picks the view, agent, zone and role:
+// The entry of a test-only page (web/e2e/scheduled-tasks), never part of the shipped UI: it
+// mounts the scheduled-task console as the agent workspace will, signed in against the
+// loopback backend. The address picks the view, agent, zone and role:
 //   ?view=list|detail|guard&agent=…&zone=…&role=admin|member&task=…&session=…
-import '../../src/theme/base.css';
+import '../../../theme/base.css';
 
 import { StrictMode, Suspense, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
 
-import { currentUserSchema } from '../../src/api';
-import { AppProviders } from '../../src/app/providers';
+import { currentUserSchema } from '../../../api';
+import { AppProviders } from '../../../app/providers';
 import {
   LazyScheduledTaskDetailGuard,
   LazyScheduledTaskDetailView,
   LazyScheduledTaskListView,
   type ScheduledTaskRunSession,
-} from '../../src/modules/scheduled-task-management';
-import { installRequestProviders } from '../../src/session/gate/requestProviders';
-import { useSessionStore } from '../../src/session/sessionStore';
+} from '..';
+import { installRequestProviders } from '../../../session/gate/requestProviders';
+import { useSessionStore } from '../../../session/sessionStore';
 
 const params = new URLSearchParams(window.location.search);
 const view = params.get('view') ?? 'list';
