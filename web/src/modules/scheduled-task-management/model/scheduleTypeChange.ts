@@ -1,6 +1,6 @@
 import { buildCronExpression, DEFAULT_CRON_EXPRESSION, normalizeCronExpression, parseCronExpression, type ScheduleType } from './cronExpression';
 import { DEFAULT_RUN_TIME } from './intervalSpec';
-import type { ScheduledTaskForm } from './scheduleForm';
+import { createScheduledTaskForm, type ScheduledTaskForm } from './scheduleForm';
 
 export interface ScheduleDraft {
   form: ScheduledTaskForm;
@@ -27,21 +27,9 @@ export function changeScheduleType(draft: ScheduleDraft, next: ScheduleType): Sc
     return { rememberedCron, form: { ...form, scheduleType: next, scheduleExpr: expression } };
   }
   if (next === 'custom') {
-    return {
-      rememberedCron,
-      form: {
-        ...form,
-        scheduleType: next,
-        scheduleExpr: '',
-        intervalUnit: 'hour',
-        intervalEvery: 1,
-        intervalAtMinute: 0,
-        intervalAtTime: DEFAULT_RUN_TIME,
-        intervalAtWeekday: 1,
-        intervalAtDay: 1,
-        intervalAtMonth: 1,
-      },
-    };
+    const { intervalUnit, intervalEvery, intervalAtMinute, intervalAtTime, intervalAtWeekday, intervalAtDay, intervalAtMonth } = createScheduledTaskForm();
+    const intervalDefaults = { intervalUnit, intervalEvery, intervalAtMinute, intervalAtTime, intervalAtWeekday, intervalAtDay, intervalAtMonth };
+    return { rememberedCron, form: { ...form, ...intervalDefaults, scheduleType: next, scheduleExpr: '' } };
   }
   const choices = visualChoices(form.scheduleExpr);
   return { rememberedCron, form: { ...form, scheduleType: next, scheduleExpr: buildCronExpression({ scheduleType: next, ...choices }) } };
