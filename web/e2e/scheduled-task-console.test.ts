@@ -112,8 +112,25 @@ describe('creating scheduled tasks', () => {
     expect(await prompt.inputValue()).toBe('  📈 Check /Log digest and @node-02 ');
     expect(await dialog.locator('.collaboration-chat-panel__composer-mention--data').allTextContents()).toEqual(['/Log digest', '@node-02']);
 
+    // The menu opens under the caret and keeps 12 px inside the dialog.
+    await prompt.pressSequentially('@');
+    const menu = await page.locator('.scheduled-prompt-input__menu').boundingBox();
+    const box = await dialog.boundingBox();
+    if (!menu || !box) throw new Error('menu or dialog not drawn');
+    expect(menu.x).toBeGreaterThanOrEqual(box.x + 12);
+    expect(menu.x + menu.width).toBeLessThanOrEqual(box.x + box.width - 12);
+    await page.keyboard.press('Escape');
+    await page.locator('.scheduled-prompt-input__menu').waitFor({ state: 'detached' });
+    await dialog.waitFor();
+    await page.keyboard.press('Backspace');
+
     await choose(page, dialog.getByRole('combobox', { name: 'Permission Mode' }), 'Full access');
     await dialog.getByRole('combobox', { name: 'Select delivery sessions (multiple allowed)' }).click({ position: { x: 300, y: 16 } });
+    await page.getByRole('searchbox', { name: 'Search session name, platform, or account' }).fill('room');
+    // The search reaches the service once typing has paused, with the first page of twenty.
+    await expect
+      .poll(() => session.control<Array<Record<string, string>>>('GET', '/__test/channel-sessions/log'))
+      .toContainEqual({ page: '1', page_size: '20', search: 'room', status: 'active' });
     await page.getByRole('option', { name: /Ops room 3/ }).click();
     await page.getByRole('option', { name: /Ops room 9/ }).click();
     await page.keyboard.press('Escape');

@@ -51,7 +51,10 @@ function placeMenu(textarea: HTMLTextAreaElement, caret: number, container: HTML
   const caretBottom = box.top + point.top + point.height;
   const left = Math.max(bounds.left + DIALOG_INSET, Math.min(caretLeft, bounds.right - DIALOG_INSET - width));
   const maxHeight = Math.max(80, Math.min(MENU_MAX_HEIGHT, window.innerHeight / 2, window.innerHeight - caretBottom - 6));
-  return { left: left - base.left, top: caretBottom - base.top, width, maxHeight };
+  // Absolute positions count from the container's padding edge, inside its border.
+  const edgeLeft = base.left + (container === document.body ? 0 : container.clientLeft);
+  const edgeTop = base.top + (container === document.body ? 0 : container.clientTop);
+  return { left: left - edgeLeft, top: caretBottom - edgeTop, width, maxHeight };
 }
 
 /** The prompt of a scheduled task, where "/" marks a skill and "@" a workspace resource. */
@@ -127,6 +130,20 @@ export function ScheduledPromptInput({
     setPlacement(open && caret !== null && element ? placeMenu(element, caret, host) : null);
   }, [open, caret, value, scrollTop]);
 
+  useEffect(() => {
+    if (!open) return;
+    // A dialog around listens for Escape on the document while capturing; the open menu takes
+    // this one first, so the dialog stays and keeps the next Escape for itself.
+    const takeEscape = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.isComposing || composing.current || event.target !== textarea.current) return;
+      event.preventDefault();
+      event.stopPropagation();
+      setDismissed(true);
+    };
+    window.addEventListener('keydown', takeEscape, { capture: true });
+    return () => window.removeEventListener('keydown', takeEscape, { capture: true });
+  }, [open]);
+
   const readCaret = () => {
     const element = textarea.current;
     if (element && element.selectionStart === element.selectionEnd) setCaret(element.selectionStart);
@@ -166,13 +183,6 @@ export function ScheduledPromptInput({
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (composing.current || event.nativeEvent.isComposing || event.key === 'Process') return;
     if (open) {
-      if (event.key === 'Escape') {
-        // The menu takes this Escape; the dialog around keeps its own for the next one.
-        event.preventDefault();
-        event.stopPropagation();
-        setDismissed(true);
-        return;
-      }
       if ((event.key === 'ArrowDown' || event.key === 'ArrowUp') && menuRows.length > 0) {
         event.preventDefault();
         const step = event.key === 'ArrowDown' ? 1 : -1;
