@@ -151,6 +151,25 @@ describe('creating scheduled tasks', () => {
     });
   });
 
+  it('offers a first run of a created task and opens its conversation once it starts', async () => {
+    const page = await openList();
+    const errors: string[] = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const dialog = await startCreate(page, 'First run');
+    await dialog.getByRole('combobox', { name: 'Prompt' }).fill('Try it');
+    await dialog.getByRole('button', { name: 'Create Task' }).click();
+    const offer = page.getByRole('alertdialog', { name: 'Run the task now?' });
+    await offer.getByRole('button', { name: 'Run now' }).click();
+    await offer.waitFor({ state: 'detached' });
+    const job = (await jobsOf(session)).find((candidate) => candidate.title === 'First run');
+    await page.getByTestId('opened-sessions').filter({ hasText: String(job?.session_uuid) }).waitFor();
+    await page.locator('.ui-toast', { hasText: 'Run accepted' }).waitFor();
+    // The list came back to page 1 of all tasks with the new one on it.
+    await page.locator('.scheduled-task-card', { hasText: 'First run' }).waitFor();
+    // The toast raised while the dialog closed in the same turn leaves the page standing.
+    expect(errors).toEqual([]);
+  });
+
   it('removes a whole mark with one Backspace and drops a mark typed into', async () => {
     const page = await openList();
     const dialog = await startCreate(page, 'Edited marks');

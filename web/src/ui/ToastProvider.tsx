@@ -134,7 +134,8 @@ function ToastArea({
   useLayoutEffect(() => {
     const viewport = viewportRef.current;
     if (!viewport || typeof viewport.showPopover !== 'function') return;
-    const promote = Boolean(dialog && toast && !detailsOpen);
+    // The dialog may have closed in the same turn that raised the toast, taking the area with it.
+    const promote = Boolean(dialog && toast && !detailsOpen && viewport.isConnected);
     if (promote) {
       viewport.setAttribute('popover', 'manual');
       if (!viewport.matches(':popover-open')) viewport.showPopover();
