@@ -21,5 +21,6 @@ export default function setup(): void {
   viteBuild(['--config', 'e2e/kit/vite.config.ts']);
   viteBuild(['--config', 'e2e/backend-access/vite.config.ts']);
   viteBuild(['--config', 'e2e/app-probe/vite.config.ts']);
+  viteBuild(['--config', 'e2e/chat-dialogs/vite.config.ts']);
   viteBuild(['--config', 'e2e/scheduled-tasks/vite.config.ts']);
 }

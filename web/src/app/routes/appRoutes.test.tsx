@@ -41,11 +41,16 @@ describe('route table', () => {
     ['/agents', 'Agents'],
     ['/agents/a1/workspace/skills', 'Skills'],
     ['/settings/token-stats', 'Token usage'],
-    ['/playground/chat', 'Chat'],
   ])('%s shows its placeholder with the route title', async (path, title) => {
     renderAt(path);
     expect(await screen.findByRole('heading', { level: 1, name: title })).toBeTruthy();
   });
+
+  it('/playground/chat opens the conversation page (its chunk loads on demand)', async () => {
+    renderAt('/playground/chat');
+    expect(await screen.findByRole('heading', { level: 1, name: 'Chat' }, { timeout: 15_000 })).toBeTruthy();
+    expect(screen.getByRole('log')).toBeTruthy();
+  }, 20_000);
 
   it('keeps the document title in step with the page', async () => {
     renderAt('/agents');
