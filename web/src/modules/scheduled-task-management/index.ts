@@ -6,10 +6,11 @@ export { scheduledTaskConsoleApi, readLegacyScheduledTaskView } from './legacyAp
 export { useDebouncedCommit, DEFAULT_COMMIT_DELAY_MS, type DebouncedCommit } from './hooks/useDebouncedCommit';
 export { loadPromptCandidates, type PromptCandidateLoader, type PromptCandidateGroup } from './promptCandidates';
 export type { ScheduledTaskRunSession } from './components/runSession';
-export type { ScheduledTaskListViewProps, ScheduledTaskDetailViewProps, ScheduledTaskDetailGuardProps } from './views';
+export type { ScheduledTaskListViewProps, ScheduledTaskDetailViewProps, ScheduledTaskDetailGuardProps, ScheduledTasksWorkspaceViewProps } from './views';
 
 /** The console's screens as one lazy chunk, fetched when a view first needs it. */
 export const loadScheduledTaskViews = () => import('./views');
 export const LazyScheduledTaskListView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTaskListView })));
 export const LazyScheduledTaskDetailView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTaskDetailView })));
 export const LazyScheduledTaskDetailGuard = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTaskDetailGuard })));
+export const LazyScheduledTasksWorkspaceView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTasksWorkspaceView })));

@@ -11,3 +11,4 @@ export { IntervalScheduleEditor } from './components/IntervalScheduleEditor';
 export { TaskCalendar } from './components/TaskCalendar';
 export { ChannelDeliveryField } from './components/ChannelDeliveryField';
 export { useScheduledTaskRunNow } from './hooks/useScheduledTaskRunNow';
+export { ScheduledTasksWorkspaceView, type ScheduledTasksWorkspaceViewProps } from './components/ScheduledTasksWorkspaceView';
