@@ -31,6 +31,7 @@ export function setUpConsoleSession(browserOptions: { locale?: string; timezoneI
   afterEach(async () => {
     await Promise.all(pages.splice(0).map((page) => page.close()));
     await fetch(`${backend?.url}/__test/scheduled-jobs/state`, { method: 'DELETE' });
+    await fetch(`${backend?.url}/__test/webhooks/state`, { method: 'DELETE' });
   });
   afterAll(async () => {
     await browser?.close();

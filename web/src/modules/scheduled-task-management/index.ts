@@ -14,3 +14,5 @@ export const LazyScheduledTaskListView = lazy(() => loadScheduledTaskViews().the
 export const LazyScheduledTaskDetailView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTaskDetailView })));
 export const LazyScheduledTaskDetailGuard = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTaskDetailGuard })));
 export const LazyScheduledTasksWorkspaceView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTasksWorkspaceView })));
+export const LazyWebhookListView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookListView })));
+export { maskWebhookUrl } from './webhooks/webhookApi';

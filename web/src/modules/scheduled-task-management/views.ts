@@ -12,3 +12,4 @@ export { TaskCalendar } from './components/TaskCalendar';
 export { ChannelDeliveryField } from './components/ChannelDeliveryField';
 export { useScheduledTaskRunNow } from './hooks/useScheduledTaskRunNow';
 export { ScheduledTasksWorkspaceView, type ScheduledTasksWorkspaceViewProps } from './components/ScheduledTasksWorkspaceView';
+export { WebhookListView, type WebhookListViewProps } from './webhooks/WebhookListView';

@@ -1,7 +1,7 @@
 // The entry of a test-only page (web/e2e/scheduled-tasks), never part of the shipped UI: it
 // mounts the scheduled-task console as the agent workspace will, signed in against the
 // loopback backend. The address picks the view, agent, zone and role:
-//   ?view=list|detail|guard&agent=…&zone=…&role=admin|member&task=…&session=…
+//   ?view=list|detail|guard|webhooks&agent=…&zone=…&role=admin|member&task=…&session=…
 import '../../../theme/base.css';
 
 import { StrictMode, Suspense, useState } from 'react';
@@ -14,6 +14,7 @@ import {
   LazyScheduledTaskDetailGuard,
   LazyScheduledTaskDetailView,
   LazyScheduledTaskListView,
+  LazyWebhookListView,
   type ScheduledTaskRunSession,
 } from '..';
 import { installRequestProviders } from '../../../session/gate/requestProviders';
@@ -34,6 +35,7 @@ installRequestProviders();
 
 function Harness() {
   const [opened, setOpened] = useState<ScheduledTaskRunSession[]>([]);
+  const [openedIntakes, setOpenedIntakes] = useState<string[]>([]);
   const open = (session: ScheduledTaskRunSession) => setOpened((list) => [...list, session]);
   return (
     <main className="harness">
@@ -42,9 +44,13 @@ function Harness() {
         {view === 'detail' && (
           <LazyScheduledTaskDetailView taskUuid={params.get('task')} agentUuid={agent} timeZone={zone} onBack={() => undefined} onOpenRunSession={open} />
         )}
+        {view === 'webhooks' && (
+          <LazyWebhookListView agentUuid={agent} canManage={admin} onOpen={(hook) => setOpenedIntakes((list) => [...list, hook.webhookUuid])} />
+        )}
         {view === 'guard' && <LazyScheduledTaskDetailGuard taskUuid={params.get('task') ?? ''} sessionUuid={params.get('session') ?? ''} />}
       </Suspense>
       <output data-testid="opened-sessions">{JSON.stringify(opened)}</output>
+      <output data-testid="opened-intakes">{JSON.stringify(openedIntakes)}</output>
     </main>
   );
 }
