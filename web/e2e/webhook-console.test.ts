@@ -17,6 +17,40 @@ async function openIntakes(options: { clock?: number } = {}): Promise<Page> {
   return page;
 }
 
+const intakes = async () => (await session.control<{ hooks: Array<{ uuid: string; name: string; url?: string }> }>('GET', '/__test/webhooks/state')).hooks;
+
+describe('an intake conversation', () => {
+  it('shows the intake and lets an administrator cancel its waiting batches', async () => {
+    await openIntakes();
+    const hook = (await intakes()).find((entry) => entry.name === 'Jira fault triage');
+    const page = await session.open({ view: 'intake-session', webhook: hook?.uuid ?? '' });
+    await page.getByRole('heading', { name: 'Jira fault triage' }).waitFor();
+    await page.locator('.webhook-conversation-activity', { hasText: '2 batches queued' }).waitFor();
+    await page.getByRole('button', { name: 'Cancel all waiting batches' }).click();
+    await page.getByTestId('cancelled').filter({ hasText: '1' }).waitFor();
+    expect((await session.control<{ log: string[] }>('GET', '/__test/webhooks/state')).log).toContain(`POST /api/v1/webhooks/${hook?.uuid}/cancel-queued`);
+    await page.locator('.webhook-conversation-activity', { hasText: '2 batches queued' }).waitFor({ state: 'detached' });
+  });
+
+  it('never shows the cancel control to a member', async () => {
+    await openIntakes();
+    const hook = (await intakes()).find((entry) => entry.name === 'Jira fault triage');
+    const page = await session.open({ view: 'intake-session', webhook: hook?.uuid ?? '', role: 'member' });
+    await page.getByRole('heading', { name: 'Jira fault triage' }).waitFor();
+    await page.locator('.webhook-conversation-activity', { hasText: '2 batches queued' }).waitFor();
+    expect(await page.getByRole('button', { name: 'Cancel all waiting batches' }).count()).toBe(0);
+  });
+
+  it('keeps asking when the conversation cannot be read, titled as an intake session', async () => {
+    const page = await session.open({ view: 'intake-session', webhook: 'missing-intake' });
+    await page.getByRole('heading', { name: 'Task intake session' }).waitFor();
+    await page.locator('.webhook-conversation-activity', { hasText: 'Intake status is temporarily unavailable. Try again later.' }).waitFor();
+    await expect
+      .poll(async () => (await session.control<{ log: string[] }>('GET', '/__test/webhooks/state')).log.filter((line) => line.includes('missing-intake')).length, { timeout: 10_000 })
+      .toBeGreaterThanOrEqual(2);
+  });
+});
+
 describe('task intake list', () => {
   it('shows a custom intake\'s URL masked, reveals and copies it on request, and resets it', async () => {
     const page = await openIntakes();

@@ -16,3 +16,6 @@ export const LazyScheduledTaskDetailGuard = lazy(() => loadScheduledTaskViews().
 export const LazyScheduledTasksWorkspaceView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.ScheduledTasksWorkspaceView })));
 export const LazyWebhookListView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookListView })));
 export { maskWebhookUrl } from './webhooks/webhookApi';
+export const LazyWebhookQueuedCancelGuard = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookQueuedCancelGuard })));
+export const LazyWebhookConversationActivity = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookConversationActivity })));
+export const LazyWebhookConversationRedirect = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookConversationRedirect })));

@@ -13,3 +13,6 @@ export { ChannelDeliveryField } from './components/ChannelDeliveryField';
 export { useScheduledTaskRunNow } from './hooks/useScheduledTaskRunNow';
 export { ScheduledTasksWorkspaceView, type ScheduledTasksWorkspaceViewProps } from './components/ScheduledTasksWorkspaceView';
 export { WebhookListView, type WebhookListViewProps } from './webhooks/WebhookListView';
+export { WebhookQueuedCancelGuard, type WebhookQueuedCancelGuardProps } from './webhooks/WebhookQueuedCancelGuard';
+export { WebhookConversationActivity, type WebhookConversationActivityProps } from './webhooks/WebhookConversationActivity';
+export { WebhookConversationRedirect, type WebhookConversationRedirectProps } from './webhooks/WebhookConversationRedirect';

@@ -1,7 +1,7 @@
 // The entry of a test-only page (web/e2e/scheduled-tasks), never part of the shipped UI: it
 // mounts the scheduled-task console as the agent workspace will, signed in against the
 // loopback backend. The address picks the view, agent, zone and role:
-//   ?view=list|detail|guard|webhooks&agent=…&zone=…&role=admin|member&task=…&session=…
+//   ?view=list|detail|guard|webhooks|intake-session&agent=…&zone=…&role=admin|member&task=…&session=…&webhook=…
 import '../../../theme/base.css';
 
 import { StrictMode, Suspense, useState } from 'react';
@@ -14,7 +14,9 @@ import {
   LazyScheduledTaskDetailGuard,
   LazyScheduledTaskDetailView,
   LazyScheduledTaskListView,
+  LazyWebhookConversationActivity,
   LazyWebhookListView,
+  LazyWebhookQueuedCancelGuard,
   type ScheduledTaskRunSession,
 } from '..';
 import { installRequestProviders } from '../../../session/gate/requestProviders';
@@ -36,6 +38,7 @@ installRequestProviders();
 function Harness() {
   const [opened, setOpened] = useState<ScheduledTaskRunSession[]>([]);
   const [openedIntakes, setOpenedIntakes] = useState<string[]>([]);
+  const [cancelled, setCancelled] = useState(0);
   const open = (session: ScheduledTaskRunSession) => setOpened((list) => [...list, session]);
   return (
     <main className="harness">
@@ -46,6 +49,16 @@ function Harness() {
         )}
         {view === 'webhooks' && (
           <LazyWebhookListView agentUuid={agent} canManage={admin} onOpen={(hook) => setOpenedIntakes((list) => [...list, hook.webhookUuid])} />
+        )}
+        {view === 'intake-session' && (
+          <>
+            <LazyWebhookConversationActivity
+              webhookUuid={params.get('webhook')}
+              renderHeader={({ title, isLoading }) => <h2 aria-busy={isLoading}>{title}</h2>}
+            />
+            <LazyWebhookQueuedCancelGuard webhookUuid={params.get('webhook') ?? ''} onCancelled={() => setCancelled((count) => count + 1)} />
+            <output data-testid="cancelled">{cancelled}</output>
+          </>
         )}
         {view === 'guard' && <LazyScheduledTaskDetailGuard taskUuid={params.get('task') ?? ''} sessionUuid={params.get('session') ?? ''} />}
       </Suspense>
