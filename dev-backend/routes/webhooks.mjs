@@ -106,6 +106,29 @@ export function register(app) {
     sendJson(res, 200, envelope({ data, pageInfo: { count: data.length, pageIndex, pageSize, totalCount: items.length } }));
   });
 
+  app.post('/api/v1/webhooks', async (req, res) => {
+    const body = (await readJson(req).catch(() => undefined)) ?? {};
+    if (typeof body.name !== 'string' || body.name.trim() === '' || typeof body.message_template !== 'string' || body.message_template.trim() === '') {
+      return sendJson(res, 400, envelope(null, { success: false, code: 400, errorCode: 'invalid_request_body', message: 'name and message_template are required' }));
+    }
+    const hook = {
+      uuid: randomUUID(),
+      kind: 'user',
+      payload_type: 'generic_json',
+      session_uuid: randomUUID(),
+      received_message_count: 0,
+      last_triggered_at: null,
+      created_at: new Date().toISOString(),
+      activity: { collecting: [], queued_count: 0, running_count: 0 },
+      ...body,
+      metadata: { description: body.description ?? '', ...body.metadata },
+      secret: token(),
+      origin: origin(req),
+    };
+    state.hooks.set(hook.uuid, hook);
+    sendJson(res, 200, envelope(publicRecord(hook)));
+  });
+
   app.get('/api/v1/webhooks/:hook', withHook((_req, res, { hook }) => sendJson(res, 200, envelope(publicRecord(hook)))));
   app.get('/api/v1/webhooks/:hook/conversation', withHook((_req, res, { hook }) => sendJson(res, 200, envelope({ ...publicRecord(hook), url: undefined }))));
 

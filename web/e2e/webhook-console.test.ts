@@ -87,6 +87,37 @@ describe('task intake list', () => {
     expect(renewed.endsWith((after?.url ?? '').slice(-4))).toBe(true);
   });
 
+  it('creates a custom intake and shows its new URL masked', async () => {
+    const page = await openIntakes();
+    await page.getByRole('button', { name: 'New intake' }).click();
+    const dialog = page.getByRole('dialog', { name: 'New task intake' });
+    await dialog.getByRole('button', { name: 'Create intake' }).click();
+    await dialog.getByText('Enter a name').waitFor();
+    await dialog.getByText('Enter task instructions').waitFor();
+    await dialog.getByLabel('Name').fill('Pager escalations');
+    await dialog.getByLabel('Task instructions').fill('Escalate {{title}}');
+    await dialog.getByRole('button', { name: 'Create intake' }).click();
+    await page.locator('.ui-toast', { hasText: 'Task intake configuration created' }).waitFor();
+    const created = (await intakes()).find((entry) => entry.name === 'Pager escalations') as { url?: string; target_agent_uuid?: string; message_template?: string; delivery?: unknown } | undefined;
+    expect(created).toMatchObject({ target_agent_uuid: AGENT, message_template: 'Escalate {{title}}', delivery: { enabled: false, deliver_event_before_result: false } });
+    const shown = await page.getByRole('dialog', { name: 'Webhook URL' }).getByTestId('webhook-url').innerText();
+    expect(shown.endsWith((created?.url ?? '').slice(-4))).toBe(true);
+    expect(shown).not.toBe(created?.url);
+  });
+
+  it('edits a workspace intake without sending its built-in name', async () => {
+    const page = await openIntakes();
+    await page.getByRole('button', { name: 'More actions for Incident intake' }).click();
+    expect(await page.getByRole('menuitem').allInnerTexts()).toEqual(['Edit']);
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Edit task intake' });
+    expect(await dialog.getByLabel('Name').inputValue()).toBe('Incident intake');
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await page.locator('.ui-toast', { hasText: 'Task intake configuration updated' }).waitFor();
+    const hook = (await intakes()).find((entry) => (entry as { payload_type?: string }).payload_type === 'incident');
+    expect(hook?.name).toBe('incident');
+  });
+
   it('pauses an intake with its own settings and opens one from its card', async () => {
     const page = await openIntakes();
     await page.getByRole('switch', { name: 'Toggle Jira fault triage status' }).click();

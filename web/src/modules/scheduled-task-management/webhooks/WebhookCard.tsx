@@ -13,6 +13,7 @@ export interface WebhookCardProps {
   activityUnavailable: boolean;
   onOpen: (webhook: WebhookView) => void;
   onToggle: (webhook: WebhookView, enabled: boolean) => void;
+  onEdit: (webhook: WebhookView) => void;
   onViewUrl: (webhook: WebhookView) => void;
   onResetUrl: (webhook: WebhookView) => void;
   onDelete: (webhook: WebhookView) => void;
@@ -27,13 +28,15 @@ export function WebhookCard({ webhook, canManage, mutationsDisabled, changing, a
     ? formatDate(webhook.lastTriggeredAt, { month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', hourCycle: 'h23' })
     : t('columns.none');
   const blocked = mutationsDisabled || changing;
+  const edit: ActionMenuItem = { id: 'edit', label: t('actions.edit'), icon: <Glyph name="Edit" />, disabled: blocked, onSelect: () => on.onEdit(webhook) };
   const items: ActionMenuItem[] = custom
     ? [
+        edit,
         { id: 'url', label: t('actions.viewUrl'), icon: <Glyph name="copy" />, disabled: changing, onSelect: () => on.onViewUrl(webhook) },
         { id: 'reset', label: t('actions.resetUrl'), icon: <Glyph name="Regenerate" />, disabled: blocked, onSelect: () => on.onResetUrl(webhook) },
         { id: 'delete', label: t('actions.delete'), icon: <Glyph name="Trash" />, tone: 'danger' as const, disabled: blocked, onSelect: () => on.onDelete(webhook) },
       ]
-    : [];
+    : [edit];
   const open = () => !deleted && on.onOpen(webhook);
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     if (event.target !== event.currentTarget || (event.key !== 'Enter' && event.key !== ' ')) return;
@@ -77,7 +80,7 @@ export function WebhookCard({ webhook, canManage, mutationsDisabled, changing, a
             disabled={mutationsDisabled || changing || deleted}
             onCheckedChange={(enabled) => on.onToggle(webhook, enabled)}
           />
-          {items.length > 0 && <ActionMenu items={items} triggerLabel={t('actions.moreActions', { name })} disabled={changing} />}
+          <ActionMenu items={items} triggerLabel={t('actions.moreActions', { name })} disabled={changing || (!custom && mutationsDisabled)} />
         </div>
       )}
     </article>

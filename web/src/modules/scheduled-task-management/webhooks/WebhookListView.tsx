@@ -1,17 +1,20 @@
 import { useMemo, useState } from 'react';
 
 import { useLocale } from '../../../i18n';
-import { AlertDialog, Badge, ErrorStateCard, ListSearchInput, PageHeader, Pagination, SegmentedTabs, Skeleton, StateEmpty, toast } from '../../../ui';
+import { AlertDialog, Badge, Button, ErrorStateCard, Glyph, ListSearchInput, PageHeader, Pagination, SegmentedTabs, Skeleton, StateEmpty, toast, Tooltip } from '../../../ui';
 import { useDebouncedCommit } from '../hooks/useDebouncedCommit';
-import type { WebhookView } from '../model/webhook';
+import type { WebhookSubmitValues, WebhookView } from '../model/webhook';
 import { useWebhookList } from './useWebhookList';
-import { fetchWebhook, removeWebhook, resetWebhookUrl, setWebhookStatus, type WebhookKindFilter } from './webhookApi';
+import { fetchWebhook, removeWebhook, resetWebhookUrl, saveWebhook, setWebhookStatus, type WebhookKindFilter } from './webhookApi';
 import { WebhookCard } from './WebhookCard';
+import { WebhookFormModal } from './WebhookFormModal';
 import { WebhookUrlDialog } from './WebhookUrlDialog';
 
 export interface WebhookListViewProps {
   agentUuid: string;
   canManage: boolean;
+  createDisabled?: boolean;
+  createDisabledReason?: string;
   mutationsDisabled?: boolean;
   onOpen: (webhook: WebhookView) => void;
 }
@@ -19,7 +22,7 @@ export interface WebhookListViewProps {
 const KINDS: readonly WebhookKindFilter[] = ['all', 'defaultAgent', 'user'];
 
 /** The agent's task intakes with their live state, kept fresh by a silent poll. */
-export function WebhookListView({ agentUuid, canManage, mutationsDisabled = false, onOpen }: WebhookListViewProps) {
+export function WebhookListView({ agentUuid, canManage, createDisabled = false, createDisabledReason, mutationsDisabled = false, onOpen }: WebhookListViewProps) {
   const { t } = useLocale('webhook-management');
   const [searchText, setSearchText] = useState('');
   const [search, setSearch] = useState('');
@@ -29,6 +32,7 @@ export function WebhookListView({ agentUuid, canManage, mutationsDisabled = fals
   const [urlOf, setUrlOf] = useState<WebhookView | null>(null);
   const [resetting, setResetting] = useState<{ webhook: WebhookView; running: boolean } | null>(null);
   const [deleting, setDeleting] = useState<WebhookView | null>(null);
+  const [editing, setEditing] = useState<{ webhook: WebhookView | null } | null>(null);
   const list = useWebhookList({ agentUuid, page, kind, search });
   const commitSearch = useDebouncedCommit((text: string) => {
     setSearch(text.trim());
@@ -59,7 +63,7 @@ export function WebhookListView({ agentUuid, canManage, mutationsDisabled = fals
       try {
         setUrlOf(await fetchWebhook(webhook.webhookUuid));
       } catch {
-        toast.error(t('states.loadUrlFailed'));
+        toast.error(t('states.loadErrorTitle'));
       }
     });
   const confirmReset = async () => {
@@ -74,6 +78,19 @@ export function WebhookListView({ agentUuid, canManage, mutationsDisabled = fals
     } catch {
       setResetting((current) => (current ? { ...current, running: false } : null));
       toast.error(t('toasts.urlResetFailed'));
+    }
+  };
+  const saveForm = async (values: WebhookSubmitValues) => {
+    const webhook = editing?.webhook ?? null;
+    try {
+      const saved = await saveWebhook(values, webhook?.webhookUuid ?? null);
+      toast.success(t(webhook ? 'toasts.updated' : 'toasts.created'));
+      setEditing(null);
+      if (saved.url) setUrlOf(saved);
+      list.reload();
+    } catch (error) {
+      toast.error(t('toasts.saveFailed'));
+      throw error;
     }
   };
   const confirmDelete = async () => {
@@ -122,6 +139,7 @@ export function WebhookListView({ agentUuid, canManage, mutationsDisabled = fals
         activityUnavailable={list.activityUnavailable}
         onOpen={onOpen}
         onToggle={toggle}
+        onEdit={(target) => setEditing({ webhook: target })}
         onViewUrl={viewUrl}
         onResetUrl={(target) => setResetting({ webhook: target, running: false })}
         onDelete={setDeleting}
@@ -144,6 +162,18 @@ export function WebhookListView({ agentUuid, canManage, mutationsDisabled = fals
         }
         description={t('workspace.description')}
         notice={canManage ? undefined : t('workspace.readOnly')}
+        actions={
+          canManage && (
+            <Tooltip content={createDisabledReason ?? t('workspace.createDisabled')} open={createDisabled || mutationsDisabled ? undefined : false}>
+              <span>
+                <Button disabled={createDisabled || mutationsDisabled} onClick={() => setEditing({ webhook: null })}>
+                  <Glyph name="New" />
+                  {t('actions.newWebhook')}
+                </Button>
+              </span>
+            </Tooltip>
+          )
+        }
       />
       <div className="scheduled-task-list__controls">
         <ListSearchInput
@@ -172,6 +202,7 @@ export function WebhookListView({ agentUuid, canManage, mutationsDisabled = fals
           <Pagination currentPage={result.page} pageCount={result.pageCount} onPageChange={setPage} label={t('pagination.label')} previousLabel={t('pagination.previous')} nextLabel={t('pagination.next')} />
         </footer>
       )}
+      {editing && <WebhookFormModal agentUuid={agentUuid} webhook={editing.webhook} onClose={() => setEditing(null)} onSave={saveForm} />}
       <WebhookUrlDialog webhook={urlOf} onClose={() => setUrlOf(null)} onOpenIntake={onOpen} />
       <AlertDialog
         open={resetting !== null}

@@ -1,5 +1,7 @@
 import {
   cancelQueuedWebhookRuns,
+  createWebhook,
+  getAgentChannelSessions,
   deleteWebhook,
   getWebhook,
   getWebhookConversation,
@@ -9,7 +11,8 @@ import {
   type CallOptions,
 } from '../../../api';
 import { readPage, type Page } from '../api';
-import { buildWebhookBody, normalizeWebhook, type WebhookBody, type WebhookView } from '../model/webhook';
+import { readDeliveryTargetSession, type DeliveryTargetSession } from '../model/delivery';
+import { buildWebhookBody, normalizeWebhook, type WebhookBody, type WebhookSubmitValues, type WebhookView } from '../model/webhook';
 
 export type WebhookKindFilter = 'all' | 'defaultAgent' | 'user';
 
@@ -60,6 +63,23 @@ export const removeWebhook = (webhookUuid: string): Promise<void> =>
 
 export const cancelQueuedWebhookBatches = (webhookUuid: string): Promise<void> =>
   cancelQueuedWebhookRuns({ webhook_uuid: webhookUuid }, {}, { showErrorToast: false }).then(() => undefined);
+
+/** Creates an intake (the values carry the agent) or saves an edit; the reply may carry the URL. */
+export function saveWebhook(values: WebhookSubmitValues, webhookUuid: string | null): Promise<WebhookView> {
+  const body = buildWebhookBody(values);
+  const options = { showErrorToast: false };
+  const reply = webhookUuid ? updateWebhook({ webhook_uuid: webhookUuid }, body, options) : createWebhook(body, options);
+  return reply.then(requireWebhook);
+}
+
+/** The agent's active channel sessions an intake can deliver to (first 100). */
+export async function listIntakeDeliverySessions(agentUuid: string): Promise<DeliveryTargetSession[]> {
+  const reply = await getAgentChannelSessions({ agent_uuid: agentUuid }, { page: 1, page_size: 100, status: 'active' });
+  return readPage(reply, { page: 1, pageSize: 100 }, (row) => {
+    const id = typeof (row as { uuid?: unknown } | null)?.uuid === 'string' ? (row as { uuid: string }).uuid.trim() : '';
+    return id ? readDeliveryTargetSession(row, id, 'webhook') : undefined;
+  }).items;
+}
 
 /** Pauses or enables an intake with its settings as they are; its name, model and instructions stay unsent. */
 export function setWebhookStatus(view: WebhookView, status: 'active' | 'paused'): Promise<WebhookView> {
