@@ -132,6 +132,21 @@ export function register(app) {
   app.get('/api/v1/webhooks/:hook', withHook((_req, res, { hook }) => sendJson(res, 200, envelope(publicRecord(hook)))));
   app.get('/api/v1/webhooks/:hook/conversation', withHook((_req, res, { hook }) => sendJson(res, 200, envelope({ ...publicRecord(hook), url: undefined }))));
 
+  app.get(
+    '/api/v1/webhooks/:hook/batches/:run',
+    withHook((_req, res, { hook, params }) => {
+      const batch = (hook.activity?.collecting ?? []).find((entry) => entry.run_uuid === params.run);
+      if (!batch) return notFound(res);
+      const shown = Math.min(batch.input_count, 50);
+      const items = Array.from({ length: shown }, (_, index) => ({
+        uuid: `${batch.run_uuid}-input-${index + 1}`,
+        content: JSON.stringify({ title: `Alert ${index + 1}`, message: `Disk usage above 90% on node-${index + 1}` }),
+        received_at: new Date(Date.now() - (shown - index) * 1000).toISOString(),
+      }));
+      sendJson(res, 200, envelope({ run_uuid: batch.run_uuid, status: 'collecting', input_count: batch.input_count, has_more: batch.input_count > 50, items }));
+    }),
+  );
+
   app.put(
     '/api/v1/webhooks/:hook',
     withHook(async (req, res, { hook }) => {

@@ -118,6 +118,21 @@ describe('task intake list', () => {
     expect(hook?.name).toBe('incident');
   });
 
+  it('previews a collecting batch, follows its count and drops it when the batch closes', async () => {
+    const page = await openIntakes();
+    const hook = (await intakes()).find((entry) => entry.name === 'Jira fault triage');
+    const card = page.locator('.webhook-management-card', { hasText: 'Jira fault triage' });
+    await card.getByRole('button', { name: 'View batch' }).click();
+    await expect.poll(() => card.locator('.webhook-batch-preview li').count()).toBe(3);
+    expect(await page.getByTestId('opened-intakes').textContent()).toBe('[]');
+    const collecting = (count: number) => ({ collecting: count ? [{ run_uuid: 'batch-1', input_count: count, deadline: '2026-12-18T09:00:00Z' }] : [], queued_count: 2, running_count: 1 });
+    await session.control('POST', '/__test/webhooks/activity', { uuid: hook?.uuid, activity: collecting(4) });
+    await expect.poll(() => card.locator('.webhook-batch-preview li').count(), { timeout: 10_000 }).toBe(4);
+    expect(await card.locator('.webhook-batch-preview li').first().innerText()).toContain('Disk usage above 90%');
+    await session.control('POST', '/__test/webhooks/activity', { uuid: hook?.uuid, activity: collecting(0) });
+    await card.locator('.webhook-batch-preview').waitFor({ state: 'detached', timeout: 10_000 });
+  });
+
   it('pauses an intake with its own settings and opens one from its card', async () => {
     const page = await openIntakes();
     await page.getByRole('switch', { name: 'Toggle Jira fault triage status' }).click();

@@ -69,7 +69,7 @@ export function WebhookCard({ webhook, canManage, mutationsDisabled, changing, a
             {t('activity.unavailable')}
           </p>
         ) : (
-          <WebhookActivityStrip activity={webhook.activity} />
+          <WebhookActivityStrip activity={webhook.activity} webhookUuid={webhook.webhookUuid} />
         )}
       </div>
       {canManage && (

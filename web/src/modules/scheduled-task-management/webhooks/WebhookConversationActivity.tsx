@@ -52,7 +52,7 @@ export function WebhookConversationActivity({ webhookUuid, renderHeader }: Webho
       ) : (
         busy && (
           <div className="webhook-conversation-activity">
-            <WebhookActivityStrip activity={activity} />
+            <WebhookActivityStrip activity={activity} {...(webhookUuid ? { webhookUuid } : {})} />
           </div>
         )
       )}
