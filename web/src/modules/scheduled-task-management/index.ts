@@ -6,7 +6,7 @@ export { scheduledTaskConsoleApi, readLegacyScheduledTaskView } from './legacyAp
 export { useDebouncedCommit, DEFAULT_COMMIT_DELAY_MS, type DebouncedCommit } from './hooks/useDebouncedCommit';
 export { loadPromptCandidates, type PromptCandidateLoader, type PromptCandidateGroup } from './promptCandidates';
 export type { ScheduledTaskRunSession } from './components/runSession';
-export type { ScheduledTaskListViewProps, ScheduledTaskDetailViewProps, ScheduledTaskDetailGuardProps, ScheduledTasksWorkspaceViewProps } from './views';
+export type { ScheduledTaskListViewProps, ScheduledTaskDetailViewProps, ScheduledTaskDetailGuardProps, ScheduledTasksWorkspaceViewProps, TaskIntakeWorkspaceViewProps } from './views';
 
 /** The console's screens as one lazy chunk, fetched when a view first needs it. */
 export const loadScheduledTaskViews = () => import('./views');
@@ -19,3 +19,4 @@ export { maskWebhookUrl } from './webhooks/webhookApi';
 export const LazyWebhookQueuedCancelGuard = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookQueuedCancelGuard })));
 export const LazyWebhookConversationActivity = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookConversationActivity })));
 export const LazyWebhookConversationRedirect = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.WebhookConversationRedirect })));
+export const LazyTaskIntakeWorkspaceView = lazy(() => loadScheduledTaskViews().then((m) => ({ default: m.TaskIntakeWorkspaceView })));

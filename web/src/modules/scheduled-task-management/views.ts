@@ -16,3 +16,4 @@ export { WebhookListView, type WebhookListViewProps } from './webhooks/WebhookLi
 export { WebhookQueuedCancelGuard, type WebhookQueuedCancelGuardProps } from './webhooks/WebhookQueuedCancelGuard';
 export { WebhookConversationActivity, type WebhookConversationActivityProps } from './webhooks/WebhookConversationActivity';
 export { WebhookConversationRedirect, type WebhookConversationRedirectProps } from './webhooks/WebhookConversationRedirect';
+export { TaskIntakeWorkspaceView, type TaskIntakeWorkspaceViewProps } from './webhooks/TaskIntakeWorkspaceView';
