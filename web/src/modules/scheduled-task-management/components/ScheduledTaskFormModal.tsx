@@ -1,7 +1,7 @@
 import { useId, useMemo, useState } from 'react';
 
 import { useLocale } from '../../../i18n';
-import { ApprovalModeSelect, Button, DateInput, FormField, Input, Modal, Select } from '../../../ui';
+import { ApprovalModeSelect, DateInput, FormField, Input, Modal, Select } from '../../../ui';
 import { useDeliverySessions } from '../hooks/useDeliverySessions';
 import type { DeliveryTarget, DeliveryTargetSession } from '../model/delivery';
 import type { ScheduledTaskView } from '../model/scheduledJob';
@@ -13,6 +13,7 @@ import type { PromptCandidateLoader } from '../promptCandidates';
 import { useDeliveryLabels } from './deliveryLabels';
 import { ChannelDeliveryField } from './ChannelDeliveryField';
 import { ScheduledPromptInput } from './ScheduledPromptInput';
+import { approvalModeLabelsOf, SavingModalFooter } from './SavingModalFooter';
 import { ScheduleTypeFields } from './ScheduleTypeFields';
 
 export interface ScheduledTaskFormModalProps {
@@ -106,14 +107,13 @@ export function ScheduledTaskFormModal({ open, mode, task, agentUuid, zone, load
       closeDisabled={submitting}
       onClose={() => !submitting && onClose()}
       footer={
-        <>
-          <Button variant="cancel" disabled={submitting} onClick={onClose}>
-            {t('createModal.cancel')}
-          </Button>
-          <Button disabled={submitting} onClick={() => void submit()}>
-            {submitting ? t('createModal.saving') : editing ? t('detailPage.editModal.submit') : t('createModal.confirm')}
-          </Button>
-        </>
+        <SavingModalFooter
+          saving={submitting}
+          cancelText={t('createModal.cancel')}
+          saveText={submitting ? t('createModal.saving') : editing ? t('detailPage.editModal.submit') : t('createModal.confirm')}
+          onCancel={onClose}
+          onSave={() => void submit()}
+        />
       }
     >
       <form
@@ -184,12 +184,7 @@ export function ScheduledTaskFormModal({ open, mode, task, agentUuid, zone, load
             aria-label={t('fields.approvalMode')}
             disabled={submitting}
             value={form.approvalMode}
-            labels={{
-              defaultLabel: t('approvalMode.default'),
-              defaultDescription: t('approvalMode.defaultDescription'),
-              fullAccessLabel: t('approvalMode.fullAccess'),
-              fullAccessDescription: t('approvalMode.fullAccessDescription'),
-            }}
+            labels={approvalModeLabelsOf(t)}
             onValueChange={(approvalMode) => update({ approvalMode })}
           />
         </FormField>

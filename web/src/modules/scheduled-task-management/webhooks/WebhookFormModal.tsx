@@ -2,7 +2,7 @@ import { useEffect, useId, useMemo, useState } from 'react';
 
 import { modelConfigToModelIntelligence, modelIntelligenceToModelConfig, type ModelIntelligence } from '../../../chat';
 import { useLocale } from '../../../i18n';
-import { ApprovalModeSelect, Button, FormField, HelpIcon, Input, Modal, Select, Switch, Textarea, Tooltip } from '../../../ui';
+import { ApprovalModeSelect, FormField, HelpIcon, Input, Modal, Select, Switch, Textarea, Tooltip } from '../../../ui';
 import type { DeliveryTarget, DeliveryTargetSession } from '../model/delivery';
 import {
   AGGREGATION_WINDOW_CHOICES,
@@ -17,6 +17,7 @@ import {
   type WebhookView,
 } from '../model/webhook';
 import { ChannelDeliveryField, type ChannelDeliveryLabels } from '../components/ChannelDeliveryField';
+import { approvalModeLabelsOf, SavingModalFooter } from '../components/SavingModalFooter';
 import { listIntakeDeliverySessions } from './webhookApi';
 
 export interface WebhookFormModalProps {
@@ -125,14 +126,13 @@ export function WebhookFormModal({ agentUuid, webhook, onClose, onSave }: Webhoo
       closeDisabled={saving}
       onClose={() => !saving && onClose()}
       footer={
-        <>
-          <Button variant="cancel" disabled={saving} onClick={onClose}>
-            {t('actions.cancel')}
-          </Button>
-          <Button disabled={saving} onClick={() => void save()}>
-            {saving ? t('actions.saving') : webhook ? t('actions.save') : t('actions.createIntake')}
-          </Button>
-        </>
+        <SavingModalFooter
+          saving={saving}
+          cancelText={t('actions.cancel')}
+          saveText={saving ? t('actions.saving') : webhook ? t('actions.save') : t('actions.createIntake')}
+          onCancel={onClose}
+          onSave={() => void save()}
+        />
       }
     >
       <div className="scheduled-task-form__fields">
@@ -174,12 +174,7 @@ export function WebhookFormModal({ agentUuid, webhook, onClose, onSave }: Webhoo
           <ApprovalModeSelect
             aria-label={t('form.approvalMode')}
             value={form.approvalMode}
-            labels={{
-              defaultLabel: t('approvalMode.default'),
-              defaultDescription: t('approvalMode.defaultDescription'),
-              fullAccessLabel: t('approvalMode.fullAccess'),
-              fullAccessDescription: t('approvalMode.fullAccessDescription'),
-            }}
+            labels={approvalModeLabelsOf(t)}
             onValueChange={(approvalMode) => update({ approvalMode })}
           />
         </FormField>
