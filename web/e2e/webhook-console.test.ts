@@ -1,8 +1,11 @@
 // The task-intake console in Chromium against the loopback backend: the silent poll and its
 // failures, and a custom intake's URL shown masked, copied on purpose and reset.
+import path from 'node:path';
+
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 
+import { TEST_RESULTS_DIR } from './harness';
 import { setUpConsoleSession } from './scheduled-tasks/session';
 
 const session = setUpConsoleSession({ locale: 'en-US', timezoneId: 'Asia/Shanghai' });
@@ -48,6 +51,20 @@ describe('an intake conversation', () => {
     await expect
       .poll(async () => (await session.control<{ log: string[] }>('GET', '/__test/webhooks/state')).log.filter((line) => line.includes('missing-intake')).length, { timeout: 10_000 })
       .toBeGreaterThanOrEqual(2);
+  });
+});
+
+describe('looks', () => {
+  it.each(['light', 'dark'] as const)('draws the intake list and form in the %s theme', async (theme) => {
+    for (const locale of ['en-US', 'zh-CN']) {
+      const page = await session.open({ view: 'webhooks', agent: AGENT }, { theme, locale });
+      await page.locator('.webhook-activity').first().waitFor();
+      await page.screenshot({ path: path.join(TEST_RESULTS_DIR, `task-intake-list-${theme}-${locale}.png`), fullPage: true });
+      await page.locator('.ui-page-header .ui-button').click();
+      await page.locator('.webhook-form-modal').waitFor();
+      await page.screenshot({ path: path.join(TEST_RESULTS_DIR, `task-intake-form-${theme}-${locale}.png`) });
+      await page.close();
+    }
   });
 });
 
