@@ -27,8 +27,9 @@ interface LoadedList {
 /** One page of the agent's tasks; answers that arrive after the query changed are dropped. */
 export function useScheduledTaskList(query: ScheduledTaskListQuery) {
   const { agentUuid, page, search, filter, reload } = query;
-  const key = JSON.stringify([agentUuid, page, search, filter, reload]);
-  const [state, setState] = useState<LoadedList>({ key: '', result: null, agentTotal: null, error: null });
+  const shown = JSON.stringify([agentUuid, page, search, filter]);
+  const key = JSON.stringify([shown, reload]);
+  const [state, setState] = useState<LoadedList & { shown: string }>({ key: '', shown: '', result: null, agentTotal: null, error: null });
 
   useEffect(() => {
     let cancelled = false;
@@ -39,16 +40,16 @@ export function useScheduledTaskList(query: ScheduledTaskListQuery) {
       : list.then((result) => result.total);
     Promise.all([list, count]).then(
       ([result, agentTotal]) => {
-        if (!cancelled) setState({ key, result, agentTotal, error: null });
+        if (!cancelled) setState({ key, shown, result, agentTotal, error: null });
       },
       (error: unknown) => {
-        if (!cancelled) setState({ key, result: null, agentTotal: null, error: scheduledTaskLoadErrorKind(error) });
+        if (!cancelled) setState({ key, shown, result: null, agentTotal: null, error: scheduledTaskLoadErrorKind(error) });
       },
     );
     return () => {
       cancelled = true;
     };
-  }, [key, agentUuid, page, search, filter]);
+  }, [key, shown, agentUuid, page, search, filter]);
 
   const replaceTask = useCallback((task: ScheduledTaskView) => {
     setState((previous) =>
@@ -72,5 +73,7 @@ export function useScheduledTaskList(query: ScheduledTaskListQuery) {
   }, []);
 
   const loading = state.key !== key;
-  return { loading, result: state.result, agentTotal: state.agentTotal, error: loading ? null : state.error, replaceTask, removeTask };
+  // A reload keeps the cards on screen; another page, search or filter shows placeholders.
+  const result = state.shown === shown ? state.result : null;
+  return { loading, result, agentTotal: state.agentTotal, error: loading ? null : state.error, replaceTask, removeTask };
 }
