@@ -9,4 +9,6 @@ export const APP_PROBE_PAGE = 'index.html';
 export const SCHEDULED_TASKS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/scheduled-tasks-dist');
 export const BACKEND_ACCESS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/backend-access-dist');
 export const CHAT_DIALOGS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/chat-dialogs-dist');
+export const RUM_TEST_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/rum-test-dist');
+export const KNOWLEDGE_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/knowledge-dist');
 export const TEST_RESULTS_DIR = path.join(WEB_DIR, 'test-results');
