@@ -26,5 +26,7 @@ export default function setup(): void {
   // in-repo monitoring library that the product build leaves out.
   viteBuild(['--mode', 'rum-test', '--outDir', RUM_TEST_DIST_DIR], { KEPH_DEPLOYMENT: 'test', VITE_RUM_BUILD_VERSION: '0.1.84-rum-test' });
   viteBuild(['--config', 'e2e/knowledge/vite.config.ts']);
+  viteBuild(['--config', 'e2e/chat-render/vite.config.ts']);
+  viteBuild(['--config', 'e2e/skills/vite.config.ts']);
   viteBuild(['--config', 'e2e/scheduled-tasks/vite.config.ts']);
 }

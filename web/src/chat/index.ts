@@ -69,3 +69,4 @@ export * from './round/action-messages';
 export * from './round/round-operations';
 export * from './round/run-chat-round';
 export * from './round/session-messages';
+export * from './plans';

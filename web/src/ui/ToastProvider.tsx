@@ -134,8 +134,10 @@ function ToastArea({
   useLayoutEffect(() => {
     const viewport = viewportRef.current;
     if (!viewport || typeof viewport.showPopover !== 'function') return;
-    // The dialog may have closed in the same turn that raised the toast, taking the area with it.
-    const promote = Boolean(dialog && toast && !detailsOpen && viewport.isConnected);
+    // A dialog that closed in the same update is gone from the document (no top layer to join),
+    // and the area itself may be outside the page for a moment until the observer moves it back.
+    if (!viewport.isConnected) return;
+    const promote = Boolean(dialog?.isConnected && toast && !detailsOpen);
     if (promote) {
       viewport.setAttribute('popover', 'manual');
       if (!viewport.matches(':popover-open')) viewport.showPopover();
