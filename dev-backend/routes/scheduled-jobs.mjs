@@ -4,7 +4,8 @@
 // Test controls (under /__test/scheduled-jobs):
 //   POST   /faults   {method, path (regex), status, code, errorCode, message, times} → the next
 //                    matching requests fail with that envelope
-//   POST   /run-reply {mode: "run" | "empty"}   what POST …/run answers
+//   POST   /run-reply {mode: "run" | "empty", status}   what POST …/run answers (status of the run, default "queued")
+//   POST   /jobs      a job record stored as sent (records the service itself would refuse, too)
 //   GET    /state    jobs and runs
 //   DELETE /state    forget everything
 import { randomUUID } from 'node:crypto';
@@ -45,7 +46,7 @@ function sampleJobs(agentUuid, now) {
 }
 
 export function register(app) {
-  const state = { jobs: new Map(), runs: new Map(), seeded: new Set(), faults: [], runReply: 'run' };
+  const state = { jobs: new Map(), runs: new Map(), seeded: new Set(), faults: [], runReply: 'run', runStatus: 'queued' };
   app.state.scheduledJobs = state;
 
   const fail = (res, status, code, errorCode, message) =>
@@ -66,8 +67,16 @@ export function register(app) {
     sendJson(res, 200, { ok: true });
   });
   app.post('/__test/scheduled-jobs/run-reply', async (req, res) => {
-    state.runReply = ((await readJson(req)) ?? {}).mode ?? 'run';
+    const body = (await readJson(req)) ?? {};
+    state.runReply = body.mode ?? 'run';
+    state.runStatus = typeof body.status === 'string' ? body.status : 'queued';
     sendJson(res, 200, { ok: true });
+  });
+  app.post('/__test/scheduled-jobs/jobs', async (req, res) => {
+    const job = { uuid: randomUUID(), created_at: new Date().toISOString(), ...((await readJson(req)) ?? {}) };
+    if (job.target_agent_uuid) state.seeded.add(job.target_agent_uuid);
+    state.jobs.set(job.uuid, job);
+    sendJson(res, 200, job);
   });
   app.get('/__test/scheduled-jobs/state', (_req, res) =>
     sendJson(res, 200, { jobs: [...state.jobs.values()], runs: Object.fromEntries(state.runs) }),
@@ -78,6 +87,7 @@ export function register(app) {
     state.seeded.clear();
     state.faults.length = 0;
     state.runReply = 'run';
+    state.runStatus = 'queued';
     sendJson(res, 200, { ok: true });
   });
 
@@ -181,7 +191,7 @@ export function register(app) {
       const run = {
         uuid: randomUUID(),
         job_uuid: job.uuid,
-        status: 'queued',
+        status: state.runStatus,
         trigger_source: 'manual',
         triggered_at: now,
         created_at: now,

@@ -29,4 +29,5 @@ export default function setup(): void {
   viteBuild(['--config', 'e2e/chat-render/vite.config.ts']);
   viteBuild(['--config', 'e2e/skills/vite.config.ts']);
   viteBuild(['--config', 'e2e/channels/vite.config.ts']);
+  viteBuild(['--config', 'e2e/scheduled-tasks/vite.config.ts']);
 }

@@ -23,7 +23,9 @@ export interface StartedBrowser {
   close(): Promise<void>;
 }
 
-export async function startBrowser(options: { locale?: string; colorScheme?: 'light' | 'dark' } = {}): Promise<StartedBrowser> {
+export async function startBrowser(
+  options: { locale?: string; colorScheme?: 'light' | 'dark'; timezoneId?: string } = {},
+): Promise<StartedBrowser> {
   const userDataDir = await mkdtemp(path.join(process.env.KEPH_TEST_SCRATCH ?? tmpdir(), 'chromium-profile-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM_PATH,
@@ -32,6 +34,7 @@ export async function startBrowser(options: { locale?: string; colorScheme?: 'li
     locale: options.locale ?? 'zh-CN',
     colorScheme: options.colorScheme ?? 'light',
     viewport: { width: 1280, height: 800 },
+    ...(options.timezoneId ? { timezoneId: options.timezoneId } : {}),
   });
   return {
     context,

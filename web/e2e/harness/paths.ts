@@ -8,6 +8,7 @@ export const APP_PROBE_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/app-prob
 export const APP_PROBE_PAGE = 'index.html';
 export const CHAT_RENDER_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/chat-render-dist');
 export const SKILLS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/skills-dist');
+export const SCHEDULED_TASKS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/scheduled-tasks-dist');
 export const BACKEND_ACCESS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/backend-access-dist');
 export const CHAT_DIALOGS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/chat-dialogs-dist');
 export const RUM_TEST_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/rum-test-dist');

@@ -12,3 +12,6 @@ export * from './taskCalendar';
 export * from './timeZone';
 export * from './webhook';
 export * from './zoneOffsets';
+export * from './scheduledTaskFormChecks';
+export * from './promptMenuRows';
+export * from './scheduleTypeChange';

@@ -1,0 +1,53 @@
+// What "/" and "@" offer in prompts: an agent's quick skills and the workspace's recent
+// resources by group, in memory.
+//
+// Test controls (under /__test/workspace-catalogue):
+//   PUT /skills/:agent   [skill, …]    the agent's quick skills from now on
+import { envelope, readJson, sendJson } from '../server.mjs';
+
+const SKILLS = [
+  { uuid: 'skill-log-digest', name: 'log-digest', alias: 'Log digest', status: 'enabled', scope: ['ops'] },
+  { uuid: 'skill-slo-report', name: 'slo-report', alias: 'SLO report', status: 'enabled', scope: ['ops'] },
+  { uuid: 'skill-incident-review', name: 'incident-review', alias: 'Incident review', status: 'enabled', scope: ['ops'] },
+  { uuid: 'skill-old', name: 'retired-skill', alias: 'Retired skill', status: 'disabled', scope: [] },
+];
+
+const RESOURCES = {
+  tracing_service: ['checkout-api', 'payment-gateway', 'search-service'].map((name) => ({ id: `svc-${name}`, name })),
+  dashboard: ['Service overview', 'Database latency'].map((name, index) => ({ dashboard_uuid: `dash-${index + 1}`, name })),
+  rum_app: [{ app_id: 'rum-web', app_name: 'Storefront web' }],
+  host: Array.from({ length: 14 }, (_, index) => ({ uuid: `host-${index + 1}`, hostname: `node-${String(index + 1).padStart(2, '0')}` })),
+  container: [{ name: 'checkout-7f9c', reference: { target_kind: 'container', target_id: 'ctr-checkout-7f9c' } }],
+  runbook: [{ note_uuid: 'rb-disk-full', title: 'Disk full runbook' }],
+};
+const LIST_KEYS = {
+  tracing_service: 'tracingServiceInfos',
+  dashboard: 'dashboardInfos',
+  rum_app: 'rumAppInfos',
+  host: 'hostInfos',
+  container: 'containerInfos',
+  runbook: 'runbookInfos',
+};
+
+export function register(app) {
+  const skills = new Map();
+  app.put('/__test/workspace-catalogue/skills/:agent', async (req, res, { params }) => {
+    const body = await readJson(req);
+    skills.set(params.agent, Array.isArray(body) ? body : []);
+    sendJson(res, 200, { ok: true });
+  });
+
+  app.get('/api/v1/agents/:agent/skills/quick_list', (_req, res, { params }) =>
+    sendJson(res, 200, envelope(skills.get(params.agent) ?? SKILLS)),
+  );
+
+  app.get('/api/v1/workspace/data/quick_list', (_req, res, { url }) => {
+    const type = url.searchParams.get('types') ?? '';
+    const items = Object.hasOwn(RESOURCES, type) ? RESOURCES[type] : [];
+    const pageIndex = Math.max(1, Number(url.searchParams.get('pageIndex')) || 1);
+    const pageSize = Math.max(1, Math.min(1000, Number(url.searchParams.get('pageSize')) || 1000));
+    const slice = items.slice((pageIndex - 1) * pageSize, pageIndex * pageSize);
+    const key = LIST_KEYS[type] ?? type;
+    sendJson(res, 200, envelope({ [key]: slice, pageInfo: { pageIndex, pageSize, totalCount: items.length } }));
+  });
+}
