@@ -133,7 +133,8 @@ function ToastArea({
   // unless the details dialog is open (which must sit above the toast instead).
   useLayoutEffect(() => {
     const viewport = viewportRef.current;
-    if (!viewport || typeof viewport.showPopover !== 'function') return;
+    // A viewport that left the document with its dialog cannot join the top layer.
+    if (!viewport || !viewport.isConnected || typeof viewport.showPopover !== 'function') return;
     const promote = Boolean(dialog && toast && !detailsOpen);
     if (promote) {
       viewport.setAttribute('popover', 'manual');
