@@ -27,8 +27,14 @@ async function control(pathname: string, body?: unknown, method = 'POST'): Promi
   await fetch(`${backend.url}/__test/agents${pathname}`, { method, body: body === undefined ? undefined : JSON.stringify(body) });
 }
 
-async function storedAgent(uuid: string): Promise<Record<string, any>> {
-  return (await (await fetch(`${backend.url}/__test/agents/${uuid}`)).json()) as Record<string, any>;
+interface StoredAgent {
+  description: string;
+  metadata: { agent_profile: { restriction: { content: string } } };
+  model_extra_config: { usage_limit: unknown };
+}
+
+async function storedAgent(uuid: string): Promise<StoredAgent> {
+  return (await (await fetch(`${backend.url}/__test/agents/${uuid}`)).json()) as StoredAgent;
 }
 
 async function open(target: string, { colorScheme = 'light', clock = false }: { colorScheme?: 'light' | 'dark'; clock?: boolean } = {}): Promise<Page> {

@@ -24,7 +24,8 @@ describe('route table', () => {
     ['/agents/a1/workspace/webhooks?tab=2&sessionScope=s:w', '/agents/a1/workspace/task-intake', '?tab=2&sessionScope=s:w'],
   ])('%s redirects to %s without a history entry', async (from, pathname, search) => {
     const router = renderAt(from);
-    await waitFor(() => expect(router.state.location.pathname).toBe(pathname));
+    // The target page is a lazy chunk: its first load in this environment may take a while.
+    await waitFor(() => expect(router.state.location.pathname).toBe(pathname), { timeout: 5000 });
     expect(router.state.location.search).toBe(search);
     expect(router.state.historyAction).toBe('REPLACE');
   });
