@@ -222,3 +222,55 @@ describe('agent edit page', () => {
     expect(await page.getByRole('button', { name: 'Retry' }).isVisible()).toBe(true);
   });
 });
+
+describe('agent workspace', () => {
+  it.each(['light', 'dark'] as const)('shows the agent, its navigation and its profile (%s)', async (colorScheme) => {
+    const page = await open('/agents/agt-triage/workspace/profile', { colorScheme });
+    await page.getByRole('heading', { level: 2, name: 'Agent Info' }).waitFor();
+    const nav = page.getByRole('navigation', { name: 'Agent workspace' });
+    expect(await nav.getByRole('link', { name: 'Knowledge base' }).count()).toBe(0);
+    await nav.getByRole('button', { name: 'Settings' }).click();
+    await nav.getByRole('link', { name: 'Knowledge base' }).waitFor();
+    expect(await page.getByRole('button', { name: 'Delete Agent' }).isVisible()).toBe(true);
+    await shot(page, `agents-workspace-${colorScheme}`);
+    await nav.getByRole('link', { name: 'Skills' }).click();
+    await page.waitForURL((url) => url.pathname === '/agents/agt-triage/workspace/skills');
+    await page.getByText('Skills is not available yet').waitFor();
+  });
+
+  it('a scheduled run on the chat path opens the scheduled view', async () => {
+    const page = await open('/agents/agt-release/workspace?session_uuid=s1&source_type=scheduled_job_run&task_uuid=t1');
+    const nav = page.getByRole('navigation', { name: 'Agent workspace' });
+    await nav.getByRole('button', { name: 'Settings' }).click();
+    await nav.locator('a[aria-current="page"]', { hasText: 'Scheduled tasks' }).waitFor();
+    // The run's chat stands in the main area (not built into this app yet).
+    await page.getByText('Agent Workspace is not available yet').waitFor();
+  });
+
+  it.each([
+    [403, 'Agent not found'],
+    [500, 'Unable to load Agent'],
+  ])('a %d on the detail shows "%s"', async (status, title) => {
+    await control('/faults', { route: 'detail', status, count: 1 });
+    const page = await open('/agents/agt-release/workspace');
+    await page.getByRole('heading', { name: title }).waitFor();
+    await page.getByRole('button', { name: 'Retry' }).click();
+    await page.getByRole('link', { name: 'Release Steward' }).waitFor();
+  });
+
+  it('a creating agent offers no new task and a read-only profile', async () => {
+    const page = await open('/agents/agt-onboard/workspace/profile');
+    await page.getByRole('heading', { level: 2, name: 'Agent Info' }).waitFor();
+    expect(await page.getByRole('button', { name: 'New Task', exact: true }).isDisabled()).toBe(true);
+    expect(await page.getByRole('textbox', { name: 'Description' }).isDisabled()).toBe(true);
+  });
+
+  it('deletes the agent and returns to the list', async () => {
+    const page = await open('/agents/agt-qa/workspace/profile');
+    await page.getByRole('button', { name: 'Delete Agent' }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Delete', exact: true }).click();
+    await page.waitForURL((url) => url.pathname === '/agents');
+    await page.getByText('Deleted successfully').first().waitFor();
+    expect((await fetch(`${backend.url}/__test/agents/agt-qa`)).status).toBe(404);
+  });
+});

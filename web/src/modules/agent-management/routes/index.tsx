@@ -5,10 +5,11 @@ import { WebhooksRedirect } from '../../../app/routes/redirects';
 
 // Every page is its own chunk, loaded when its route is first entered.
 const loadListPage = async () => ({ Component: (await import('../views/list/AgentListPage')).AgentListPage });
+const loadWorkspacePage = async () => ({ Component: (await import('../views/workspace/AgentWorkspacePage')).AgentWorkspacePage });
 const loadEditPage = async () => ({ Component: (await import('../views/edit/AgentEditPage')).AgentEditPage });
 
 function workspaceRoute(path: string, titleKey: string, workspaceView: WorkspaceView): RouteObject {
-  return { path, handle: { ...routeHandle(titleKey, 'agent-management'), workspaceView } };
+  return { path, handle: { ...routeHandle(titleKey, 'agent-management'), workspaceView }, lazy: loadWorkspacePage };
 }
 
 // Routes without an element show the shell's placeholder page until their page is built.
