@@ -206,13 +206,13 @@ describe('agent edit page', () => {
     await banner.waitFor();
     await banner.getByRole('button', { name: 'Restore renewal' }).click();
     await page.getByRole('alertdialog').getByRole('button', { name: 'Confirm restore renewal' }).click();
-    await page.getByText('Subscription restoration failed. Please check the balance and try again').waitFor();
+    await page.getByText('Subscription restoration failed. Please check the balance and try again').first().waitFor();
     expect(await banner.isVisible()).toBe(true);
 
     await control('', undefined, 'DELETE');
     await banner.getByRole('button', { name: 'Restore renewal' }).click();
     await page.getByRole('alertdialog').getByRole('button', { name: 'Confirm restore renewal' }).click();
-    await page.getByText('Subscription restored. The agent can be used normally now').waitFor();
+    await page.getByText('Subscription restored. The agent can be used normally now').first().waitFor();
     await banner.waitFor({ state: 'detached' });
   });
 
