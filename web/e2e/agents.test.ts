@@ -126,9 +126,10 @@ describe('agent list', () => {
     await page.clock.runFor(1000);
     expect((await requests('/api/v1/agents/available')).filter((request) => request.query.includes('search='))).toEqual([]);
     await search.fill('triage');
-    await page.clock.runFor(299);
+    // The page clock also moves with real time, so the margins are wide.
+    await page.clock.runFor(200);
     expect((await requests('/api/v1/agents/available')).some((request) => request.query.includes('search=triage'))).toBe(false);
-    await page.clock.runFor(2);
+    await page.clock.runFor(150);
     await page.waitForFunction(() => document.querySelectorAll('article.agents-page__card').length === 1);
   });
 
