@@ -269,7 +269,13 @@ describe('agent workspace', () => {
   it('deletes the agent and returns to the list', async () => {
     const page = await open('/agents/agt-qa/workspace/profile');
     await page.getByRole('button', { name: 'Delete Agent' }).click();
-    await page.getByRole('alertdialog').getByRole('button', { name: 'Delete', exact: true }).click();
+    const dialog = page.getByRole('alertdialog');
+    const confirm = dialog.getByRole('button', { name: 'Delete', exact: true });
+    const name = dialog.getByRole('textbox', { name: /Enter the Agent name/ });
+    await name.fill('qa pairing');
+    expect(await confirm.isDisabled()).toBe(true);
+    await name.fill('QA Pairing');
+    await confirm.click();
     await page.waitForURL((url) => url.pathname === '/agents');
     await page.getByText('Deleted successfully').first().waitFor();
     expect((await fetch(`${backend.url}/__test/agents/agt-qa`)).status).toBe(404);

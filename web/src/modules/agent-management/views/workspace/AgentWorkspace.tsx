@@ -162,9 +162,9 @@ export function AgentWorkspace({ agentUuid }: { agentUuid: string }) {
       </div>
       <AgentDeleteDialog
         open={deleteOpen}
-        name={summary?.displayName || agentUuid}
-        selfHosted={summary?.installMode === 'custom'}
-        deleting={deleting}
+        agentName={summary?.displayName || agentUuid}
+        isSelfHosted={summary?.installMode === 'custom'}
+        isDeleting={deleting}
         onConfirm={() => void confirmDelete()}
         onCancel={() => setDeleteOpen(false)}
       />
