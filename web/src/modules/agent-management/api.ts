@@ -8,16 +8,20 @@ import {
   fetchAgentCreateCheck,
   fetchAgentDetail,
   fetchAvailableAgentList,
+  getAgentsByAgentUuidInstallConfig,
   getAgentsStatuses,
   getWorkspaceRelevantInfoList,
   postAgentsByAgentUuidSubscriptionRenew,
   updateAgent,
   uploadAgentIcon,
 } from '../../api';
+import { appConfig, BUILTIN_RELEASE_HOST } from '../../config';
 import { ACCESS_OPTIONS_PAGE_SIZE, accessSubjectOptionsOf, type AccessSubjectOption } from './model/accessSubjects';
 import { agentDetailOf, buildAgentWriteBody, type AgentDetail, type AgentDraft, type AgentNotes } from './model/agentDraft';
 import { agentCreateCheckOf, agentListPageOf, type AgentCreateCheck, type AgentListPage, type AgentStatusFilter } from './model/agentList';
 import { AGENT_PROFILE_TOO_LONG } from './model/agentProfile';
+import { installEndpointOf } from './model/install/installCommands';
+import { installCommandsOf, type InstallCommands } from './model/install/installCommandsOf';
 import { agentStatusEntryOf, statusRequestUuids, type AgentStatusEntry } from './model/agentStatuses';
 
 export { fetchAllAvailableAgents, type AvailableAgentSummary } from '../../chat';
@@ -90,4 +94,19 @@ export async function loadAccessSubjectOptions({
 
 export async function renewAgentSubscription(agentUuid: string): Promise<void> {
   await postAgentsByAgentUuidSubscriptionRenew({ agent_uuid: agentUuid }, undefined, { showErrorToast: false });
+}
+
+/** Only a test build, whose release host is on loopback, may pipe an http installer into a shell. */
+function isLoopbackTestBuild(): boolean {
+  try {
+    return ['127.0.0.1', 'localhost'].includes(new URL(BUILTIN_RELEASE_HOST).hostname);
+  } catch {
+    return false;
+  }
+}
+
+export async function loadInstallCommands(agentUuid: string): Promise<InstallCommands> {
+  const reply = objectSchema.catch({}).parse(await getAgentsByAgentUuidInstallConfig({ agent_uuid: agentUuid }, undefined, { showErrorToast: false }));
+  const endpoint = installEndpointOf(appConfig.apiBaseUrl, window.location.origin);
+  return installCommandsOf(reply, agentUuid, endpoint, isLoopbackTestBuild());
 }
