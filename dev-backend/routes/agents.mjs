@@ -10,7 +10,8 @@
 //   POST   /:uuid/renewal          {outcome: "restore" | "stay" | "silent"} — how a renewal ends
 //   POST   /faults                 {route, status?, errorCode?, count?, mode?: "network"} — the next
 //                                  `count` requests of a route fail (routes: list, statuses, detail,
-//                                  update, delete, upload, relevant, createCheck, renew)
+//                                  update, delete, upload, relevant, createCheck, renew, runtime,
+//                                  autoUpdate, observability)
 //   POST   /create-check           the create-check reply to give
 import { randomBytes } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
@@ -170,6 +171,8 @@ export function register(app) {
     state.silent = new Set();
     state.faults = [];
     state.icons = new Map();
+    state.autoUpdates = new Map();
+    state.observability = new Map();
     state.createCheck = { activeAgentCount: 8, agentLimit: 50, agentLimitReached: false, canCreateAgent: true, planCode: 'team' };
   };
   reset();
@@ -297,6 +300,92 @@ export function register(app) {
       roleInfos: { data: ROLES.filter(matches).slice(0, size) },
       acntInfos: { data: MEMBERS.filter(matches).slice(0, size) },
     }));
+  });
+
+  // Self-hosted runtime: what it reported, and two settings it applies on its own schedule.
+  const runtimeOf = (agent) => {
+    if (agent.install_mode !== 'custom' || !agent.first_connected_at) return { has_connected: false, runtime: null, latest_version: '1.9.0' };
+    const host = agent.metadata.self_host?.host ?? {};
+    return {
+      has_connected: true,
+      runtime: {
+        environment: { kind: 'host', hostname: host.hostname ?? '', ip: '10.0.4.12', os: host.os ?? '', distro: host.distro ?? '', release: host.release ?? '' },
+        current_version: agent.metadata.agent_update_status?.current_version ?? '',
+        received_at: agent.updated_at,
+      },
+      latest_version: '1.9.0',
+    };
+  };
+  const online = (agent) => agent.status === 'idle' || agent.status === 'busy';
+  // A setting the runtime picks up: applied two reads after it was saved while online.
+  const converge = (setting, agent) => {
+    if (setting.state === 'applying' && online(agent) && ++setting.reads >= 2) {
+      setting.state = 'applied';
+      setting.applied_enabled = setting.enabled;
+      setting.applied_revision = setting.revision;
+    }
+    if (setting.state === 'offline_pending' && online(agent)) setting.state = 'applying';
+  };
+  // Nothing chosen yet: the runtime last reported automatic upgrades off.
+  const autoUpdateOf = (uuid) => {
+    state.autoUpdates ??= new Map();
+    const agent = find(uuid);
+    const initial = agent && online(agent) ? 'applied' : 'offline_pending';
+    if (!state.autoUpdates.has(uuid)) state.autoUpdates.set(uuid, { enabled: null, revision: 0, state: initial, applied_enabled: false, applied_revision: 0, error_code: null, reads: 0 });
+    return state.autoUpdates.get(uuid);
+  };
+  const observabilityOf = (uuid) => {
+    state.observability ??= new Map();
+    if (!state.observability.has(uuid)) state.observability.set(uuid, { enabled: false, revision: 1, state: 'applied', applied_enabled: false, applied_revision: 1, error_code: '', reads: 0, savedAt: 0 });
+    return state.observability.get(uuid);
+  };
+  const publicSetting = ({ reads: _reads, savedAt: _savedAt, ...rest }) => rest;
+
+  app.get('/api/v1/agents/:uuid/runtime', (req, res, { params }) => {
+    if (faulted('runtime', req, res)) return;
+    const agent = find(params.uuid);
+    if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
+    sendJson(res, 200, envelope(runtimeOf(agent)));
+  });
+  app.get('/api/v1/agents/:uuid/auto-update', (req, res, { params }) => {
+    if (faulted('autoUpdate', req, res)) return;
+    const agent = find(params.uuid);
+    if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
+    const setting = autoUpdateOf(agent.uuid);
+    converge(setting, agent);
+    sendJson(res, 200, envelope(publicSetting(setting)));
+  });
+  app.put('/api/v1/agents/:uuid/auto-update', async (req, res, { params }) => {
+    if (faulted('autoUpdate', req, res)) return;
+    const agent = find(params.uuid);
+    if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
+    const { enabled } = (await readJson(req)) ?? {};
+    if (typeof enabled !== 'boolean') return fail(res, 200, 'invalid_request_body', 'enabled must be a boolean');
+    const setting = autoUpdateOf(agent.uuid);
+    Object.assign(setting, { enabled, revision: setting.revision + 1, state: online(agent) ? 'applying' : 'offline_pending', reads: 0 });
+    sendJson(res, 200, envelope(publicSetting(setting)));
+  });
+  app.get('/api/v1/agents/:uuid/self-observability', (req, res, { params }) => {
+    if (faulted('observability', req, res)) return;
+    const agent = find(params.uuid);
+    if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
+    const setting = observabilityOf(agent.uuid);
+    converge(setting, agent);
+    sendJson(res, 200, envelope({ self_observability: publicSetting(setting), updated_at: agent.updated_at }));
+  });
+  app.put('/api/v1/agents/:uuid/self-observability', async (req, res, { params }) => {
+    if (faulted('observability', req, res)) return;
+    const agent = find(params.uuid);
+    if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
+    const setting = observabilityOf(agent.uuid);
+    // The service allows one change every 5 seconds.
+    if (Date.now() - setting.savedAt < 5000) {
+      res.setHeader('Retry-After', '5');
+      return fail(res, 429, 'too_many_requests', 'self-observability changes are rate limited');
+    }
+    const { enabled } = (await readJson(req)) ?? {};
+    Object.assign(setting, { enabled: enabled === true, revision: setting.revision + 1, state: online(agent) ? 'applying' : 'offline_pending', reads: 0, savedAt: Date.now() });
+    sendJson(res, 200, envelope({ self_observability: publicSetting(setting), updated_at: new Date().toISOString() }));
   });
 
   app.delete('/__test/agents', (_req, res) => {

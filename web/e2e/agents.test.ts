@@ -266,6 +266,25 @@ describe('agent workspace', () => {
     expect(await page.getByRole('textbox', { name: 'Description' }).isDisabled()).toBe(true);
   });
 
+  it('shows the runtime of a self-hosted agent; a collection change starts a cooldown', async () => {
+    // Back online, so its settings can be changed.
+    await control('/agt-infra/status', { status: 'idle' });
+    const page = await open('/agents/agt-infra/workspace/profile');
+    const card = page.getByRole('region', { name: 'Runtime status' });
+    await card.getByText('build-01').waitFor();
+    expect(await card.getByText('Linux Debian 12').isVisible()).toBe(true);
+    expect(await card.getByText('1.9.0').isVisible()).toBe(true);
+    await card.getByText('Automatic upgrades disabled').waitFor();
+    expect(await card.getByRole('switch', { name: 'Automatic upgrades' }).getAttribute('aria-checked')).toBe('false');
+    const collection = card.getByRole('switch', { name: 'Self-observability collection' });
+    await collection.waitFor();
+    await page.waitForFunction(() => !document.querySelector('[role="switch"][aria-label="Self-observability collection"]')?.hasAttribute('disabled'));
+    await collection.click();
+    await card.getByText(/You can change this again in \d seconds/).waitFor();
+    expect(await collection.isDisabled()).toBe(true);
+    await shot(page, 'agents-runtime-light');
+  });
+
   it('deletes the agent and returns to the list', async () => {
     const page = await open('/agents/agt-qa/workspace/profile');
     await page.getByRole('button', { name: 'Delete Agent' }).click();

@@ -80,6 +80,7 @@ export function WorkspaceMain(props: WorkspaceMainProps) {
           onRequestDelete={props.onRequestDelete}
           onSaved={props.onDetailSaved}
           readOnlyReason={state.readOnlyReason}
+          status={summary?.status ?? detail?.status ?? 'offline'}
         />
       );
     case 'scheduledTasks': {

@@ -9,7 +9,7 @@ import type { ReadOnlyReason } from '../../model/workspaceState';
 import { AgentProfileStep } from '../profile/AgentProfileStep';
 import { useAccessSubjects } from '../profile/useAccessSubjects';
 import { formValueOf, uploadAvatar, useAgentProfileForm } from '../profile/useAgentProfileForm';
-import { workspaceSlotRegistry } from './workspaceSlots';
+import { AgentRuntimeStatus } from '../runtime/AgentRuntimeStatus';
 
 const AVATAR_TOAST_MS = 3000;
 
@@ -22,6 +22,7 @@ export interface WorkspaceProfileViewProps {
   onRequestDelete: () => void;
   onSaved: (detail: AgentDetail) => void;
   readOnlyReason: ReadOnlyReason;
+  status: string;
 }
 
 const READ_ONLY_TEXT: Record<Exclude<ReadOnlyReason, null>, string> = {
@@ -45,7 +46,7 @@ export function WorkspaceProfileView(props: WorkspaceProfileViewProps) {
   );
 }
 
-function ProfileEditor({ detail, readOnlyReason, canDelete, deleting, onRequestDelete, onSaved }: WorkspaceProfileViewProps & { detail: AgentDetail }) {
+function ProfileEditor({ detail, readOnlyReason, canDelete, deleting, onRequestDelete, onSaved, status }: WorkspaceProfileViewProps & { detail: AgentDetail }) {
   const { t } = useLocale('agents');
   const { t: tCommon } = useLocale('common');
   const profile = useAgentProfileForm(formValueOf(detail));
@@ -53,7 +54,6 @@ function ProfileEditor({ detail, readOnlyReason, canDelete, deleting, onRequestD
   const [saving, setSaving] = useState(false);
   const editable = readOnlyReason === null;
   const readonlyText = readOnlyReason ? t(READ_ONLY_TEXT[readOnlyReason]) : undefined;
-  const Runtime = workspaceSlotRegistry.runtime;
 
   const canSave = editable && profile.dirty && !saving && profile.form.name.trim() !== '' && profile.withinLimit;
   const save = async () => {
@@ -109,7 +109,16 @@ function ProfileEditor({ detail, readOnlyReason, canDelete, deleting, onRequestD
         readonly={!editable}
         readonlyReason={readonlyText}
       />
-      {detail.installMode === 'custom' && Runtime && <Runtime detail={detail} manage={readOnlyReason !== 'permission'} readOnlyReason={readOnlyReason} />}
+      {detail.installMode === 'custom' && (
+        <AgentRuntimeStatus
+          detail={detail}
+          status={status}
+          hasManagementPermission={readOnlyReason !== 'permission'}
+          readOnlyReason={readonlyText ?? null}
+          // Automatic upgrades stay changeable for managers whatever the agent's state.
+          autoUpdateReadOnlyReason={readOnlyReason === 'permission' ? (readonlyText ?? null) : null}
+        />
+      )}
       {canDelete && (
         <section className="agent-workspace-page__danger" aria-labelledby="agent-danger-title">
           <div>

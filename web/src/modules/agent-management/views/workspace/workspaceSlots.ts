@@ -2,7 +2,6 @@ import type { ComponentType } from 'react';
 
 import type { AgentAvatar } from '../../model/agentAvatar';
 import type { AgentDetail, InstallMode } from '../../model/agentDraft';
-import type { ReadOnlyReason } from '../../model/workspaceState';
 import type { RunSessionTarget } from '../../model/workspaceNavigation';
 
 // The views of the workspace that other parts of the app build plug in here. Until one is
@@ -110,12 +109,6 @@ export interface WorkspaceBotSlotProps {
   onUpgradeStateChange: () => void;
 }
 
-export interface WorkspaceRuntimeSlotProps {
-  detail: AgentDetail;
-  manage: boolean;
-  readOnlyReason: ReadOnlyReason;
-}
-
 export interface WorkspaceSlots {
   chat: ComponentType<WorkspaceChatSlotProps>;
   taskList: ComponentType<WorkspaceTaskListSlotProps>;
@@ -127,7 +120,6 @@ export interface WorkspaceSlots {
   messageChannels: ComponentType<WorkspaceMessageChannelsSlotProps>;
   collaboration: ComponentType<WorkspaceCollaborationSlotProps>;
   bot: ComponentType<WorkspaceBotSlotProps>;
-  runtime: ComponentType<WorkspaceRuntimeSlotProps>;
 }
 
 /** The views plugged in so far; the workspace reads them as it draws. */
