@@ -28,6 +28,8 @@ export function useAgentAutoUpdate(agentUuid: string, workspaceUuid: string, pol
   const [refreshFailed, setRefreshFailed] = useState(false);
   const [saveTarget, setSaveTarget] = useState<boolean | null>(null);
   const [inFlight, setInFlight] = useState(false);
+  // Each finished request rebuilds the schedule, even when its answer changed nothing.
+  const [finished, setFinished] = useState(0);
   const flight = useRef<Flight | null>(null);
   const delay = useRef<number | null>(null);
   const { visible, wakeups } = usePageVisible();
@@ -72,6 +74,7 @@ export function useAgentAutoUpdate(agentUuid: string, workspaceUuid: string, pol
           flight.current = null;
           setInFlight(false);
           setActivity(null);
+          setFinished((count) => count + 1);
         });
     },
     [agentUuid, workspaceUuid],
@@ -95,7 +98,7 @@ export function useAgentAutoUpdate(agentUuid: string, workspaceUuid: string, pol
     return () => clearTimeout(timer);
     // The schedule follows the revision and the conditions, not every new copy of the record.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [pollable, visible, revision, state, refreshFailed, request]);
+  }, [pollable, visible, revision, state, refreshFailed, finished, request]);
 
   // Coming back (visible again, online again) or the runtime restarting refreshes at once.
   const pollableRef = useRef(pollable);
