@@ -11,7 +11,7 @@
 //   POST   /faults                 {route, status?, errorCode?, count?, mode?: "network"} — the next
 //                                  `count` requests of a route fail (routes: list, statuses, detail,
 //                                  update, delete, upload, relevant, createCheck, renew, runtime,
-//                                  autoUpdate, observability)
+//                                  autoUpdate, observability, installConfig)
 //   POST   /create-check           the create-check reply to give
 import { randomBytes } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
@@ -340,6 +340,22 @@ export function register(app) {
     return state.observability.get(uuid);
   };
   const publicSetting = ({ reads: _reads, savedAt: _savedAt, ...rest }) => rest;
+
+  // The install configuration: the runtime key is per agent; one key holds a quote, as real keys may.
+  app.get('/api/v1/agents/:uuid/install-config', (req, res, { params }) => {
+    if (faulted('installConfig', req, res)) return;
+    const agent = find(params.uuid);
+    if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
+    sendJson(res, 200, envelope({
+      agent_uuid: agent.uuid,
+      api_key: agent.uuid === 'agt-infra' ? "kak_loopback_7f3c'e9" : `kak_loopback_${agent.uuid.replace(/[^a-z0-9]/gi, '')}`,
+      install: { linux: { install_url: `${origin(req)}/downloads/kph-agent/install.sh` } },
+      status: 'ready',
+      workspace_uuid: WORKSPACE,
+      byok_install_config_revision: 0,
+      model_source: 'vorn',
+    }));
+  });
 
   app.get('/api/v1/agents/:uuid/runtime', (req, res, { params }) => {
     if (faulted('runtime', req, res)) return;

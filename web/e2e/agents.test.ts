@@ -282,6 +282,16 @@ describe('agent workspace', () => {
     await collection.click();
     await card.getByText(/You can change this again in \d seconds/).waitFor();
     expect(await collection.isDisabled()).toBe(true);
+    // The install command keeps the runtime key masked until it is revealed.
+    const guide = card.getByRole('region', { name: 'Deployment' });
+    const code = guide.locator('pre');
+    await code.waitFor();
+    expect(await code.textContent()).toContain('curl -fsSL http://127.0.0.1:');
+    expect(await code.textContent()).not.toContain('kak_loopback');
+    await guide.getByRole('button', { name: 'Show API key' }).click();
+    expect(await code.textContent()).toContain(`--agent-api-key 'kak_loopback_7f3c'"'"'e9' \\`);
+    await guide.getByRole('tab', { name: 'Container installation' }).click();
+    expect(await code.textContent()).toContain(`export AGENT_API_KEY='kak_loopback_7f3c'"'"'e9'`);
     await shot(page, 'agents-runtime-light');
   });
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { containerInstallCommand, hostInstallCommand, installEndpointOf, maskedCommand, shellQuote } from './installCommands';
+import { containerInstallCommand, hostInstallCommand, installEndpointOf, shellQuote } from './installCommands';
 import { installCommandsOf } from './installCommandsOf';
 
 const values = { installUrl: 'https://get.example.test/kph-agent/install.sh', agentUuid: 'agt-123', apiKey: 'key_ABC123', endpoint: 'https://api.example.test' };
@@ -58,9 +58,6 @@ describe('install commands', () => {
     expect(installEndpointOf(base, origin)).toBe(expected);
   });
 
-  it('masks the key until it is revealed', () => {
-    expect(maskedCommand(containerInstallCommand(values), values.apiKey)).not.toContain('key_ABC123');
-  });
 });
 
 describe('installCommandsOf', () => {
@@ -69,6 +66,15 @@ describe('installCommandsOf', () => {
     const result = installCommandsOf(reply, 'agt-x', 'https://api.example.test', false);
     expect(result).toMatchObject({ agentUuid: 'agt-9', installUrl: 'https://get.example.test/i.sh', status: 'ok', workspaceUuid: 'w' });
     expect(result.commands.host).toContain('--agent-id agt-9');
+  });
+
+  it.each([['k9'], ["k'9"], ['k 9']])('masks the key %j in both masked commands', (apiKey) => {
+    const result = installCommandsOf({ ...reply, api_key: apiKey }, 'a', 'https://api.example.test', false);
+    for (const command of Object.values(result.maskedCommands)) {
+      expect(command).not.toContain('k9');
+      expect(command).not.toContain("k'");
+      expect(command).toContain('••••••••');
+    }
   });
 
   it.each([

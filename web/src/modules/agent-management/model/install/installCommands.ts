@@ -71,8 +71,4 @@ export function containerInstallCommand(values: Omit<InstallCommandValues, 'inst
   return [`export VORN_WS_URL=${shellQuote(endpoint)}`, `export AGENT_ID=${shellQuote(agentUuid)}`, `export AGENT_API_KEY=${shellQuote(apiKey)}`].join('\n');
 }
 
-/** The same command with the API key masked, for the screen until it is revealed. */
-export function maskedCommand(command: string, apiKey: string): string {
-  if (!apiKey) return command;
-  return command.replaceAll(apiKey, '•'.repeat(Math.min(12, Math.max(6, apiKey.length))));
-}
+export const MASKED_API_KEY = '••••••••';

@@ -4,6 +4,7 @@ import { Badge, Button, Skeleton, Tooltip } from '../../../../ui';
 import type { AgentDetail } from '../../model/agentDraft';
 import { displayOs, runtimePresence } from '../../model/runtime/agentRuntime';
 import { useAgentDocLink } from '../useAgentDocLink';
+import { AgentInstallGuide } from './AgentInstallGuide';
 import { AutoUpdateControl } from './AutoUpdateControl';
 import { SelfObservabilityControl } from './SelfObservabilityControl';
 import { useAgentRuntime } from './useAgentRuntime';
@@ -147,6 +148,7 @@ function RuntimeCard({ detail, status, hasManagementPermission, readOnlyReason, 
           </p>
         </div>
       </div>
+      {hasManagementPermission && <AgentInstallGuide agentUuid={detail.agentUuid} />}
     </section>
   );
 }
