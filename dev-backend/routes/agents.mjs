@@ -13,6 +13,7 @@
 //                                  update, delete, upload, relevant, createCheck, renew, runtime,
 //                                  autoUpdate, observability, installConfig)
 //   POST   /create-check           the create-check reply to give
+//   POST   /:uuid/byok             {revision, config_base64} — someone else saved model access
 import { randomBytes } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
 
@@ -173,6 +174,7 @@ export function register(app) {
     state.icons = new Map();
     state.autoUpdates = new Map();
     state.observability = new Map();
+    state.byok = new Map();
     state.createCheck = { activeAgentCount: 8, agentLimit: 50, agentLimitReached: false, canCreateAgent: true, planCode: 'team' };
   };
   reset();
@@ -355,6 +357,37 @@ export function register(app) {
       byok_install_config_revision: 0,
       model_source: 'vorn',
     }));
+  });
+
+  // Model access of self-hosted agents: a revision store; a save against an older revision is a 409.
+  const byokOf = (uuid) => {
+    state.byok ??= new Map();
+    if (!state.byok.has(uuid)) state.byok.set(uuid, { revision: 0, config_base64: null });
+    return state.byok.get(uuid);
+  };
+  app.get('/api/v1/agents/:uuid/byok/install-config', (req, res, { params }) => {
+    if (faulted('byok', req, res)) return;
+    if (!find(params.uuid)) return fail(res, 404, 'agent_not_found', 'agent not found');
+    sendJson(res, 200, envelope(byokOf(params.uuid)));
+  });
+  app.put('/api/v1/agents/:uuid/byok/install-config', async (req, res, { params }) => {
+    if (faulted('byok', req, res)) return;
+    if (!find(params.uuid)) return fail(res, 404, 'agent_not_found', 'agent not found');
+    const body = (await readJson(req)) ?? {};
+    const stored = byokOf(params.uuid);
+    if (body.expected_revision !== stored.revision) return fail(res, 409, 'revision_conflict', 'installation settings changed');
+    if (body.config_base64 !== null && (typeof body.config_base64 !== 'string' || body.config_base64.length > 90_000)) return fail(res, 200, 'invalid_request_body', 'config_base64 must be text or null');
+    Object.assign(stored, { revision: stored.revision + 1, config_base64: body.config_base64 });
+    sendJson(res, 200, envelope({ revision: stored.revision }));
+  });
+  app.get('/api/v1/agents/:uuid/model-catalog', (req, res, { params }) => {
+    if (faulted('modelCatalog', req, res)) return;
+    if (!find(params.uuid)) return fail(res, 404, 'agent_not_found', 'agent not found');
+    sendJson(res, 200, envelope({ source: byokOf(params.uuid).config_base64 ? 'byok' : 'vorn', models: [{ id: 'standard', name: 'Standard' }] }));
+  });
+  app.post('/__test/agents/:uuid/byok', async (req, res, { params }) => {
+    Object.assign(byokOf(params.uuid), (await readJson(req)) ?? {});
+    sendJson(res, 200, { ok: true });
   });
 
   app.get('/api/v1/agents/:uuid/runtime', (req, res, { params }) => {

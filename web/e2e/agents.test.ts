@@ -295,6 +295,31 @@ describe('agent workspace', () => {
     await shot(page, 'agents-runtime-light');
   });
 
+  it('a model access save over someone else\'s change is a conflict left only by reloading', async () => {
+    await control('/agt-infra/status', { status: 'idle' });
+    const page = await open('/agents/agt-infra/workspace/profile');
+    const card = page.getByRole('region', { name: 'Runtime status' });
+    await card.getByRole('radio', { name: 'Custom models' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Switch to Custom models' });
+    await dialog.getByRole('button', { name: 'Confirm and save' }).click();
+    await dialog.getByText('Complete or correct: Etcd endpoints, Etcd password').waitFor();
+    await dialog.getByRole('textbox', { name: 'Etcd endpoints *' }).fill('https://etcd-1.test:2379');
+    await dialog.getByLabel('Etcd password *').fill("pa'ss");
+    await control('/agt-infra/byok', { revision: 1, config_base64: null });
+    await dialog.getByRole('button', { name: 'Confirm and save' }).click();
+    await dialog.getByText('Installation settings have changed; reload before saving').waitFor();
+    expect(await dialog.getByRole('button', { name: 'Confirm and save' }).count()).toBe(0);
+    await dialog.getByRole('button', { name: 'Reload settings' }).click();
+    await card.getByRole('radio', { name: 'Custom models' }).click();
+    await page.getByRole('dialog').getByRole('textbox', { name: 'Etcd endpoints *' }).fill('https://etcd-1.test:2379');
+    await page.getByRole('dialog').getByLabel('Etcd password *').fill("pa'ss");
+    await page.getByRole('dialog').getByRole('button', { name: 'Confirm and save' }).click();
+    await page.getByRole('dialog', { name: 'Configuration saved; restart required' }).waitFor();
+    const stored = (await (await fetch(`${backend.url}/api/v1/agents/agt-infra/byok/install-config`)).json()) as { content: { revision: number; config_base64: string } };
+    expect(stored.content.revision).toBe(2);
+    expect(JSON.parse(Buffer.from(stored.content.config_base64, 'base64').toString('utf8'))).toMatchObject({ schema_version: 1, endpoints: ['https://etcd-1.test:2379'], password: "pa'ss" });
+  });
+
   it('deletes the agent and returns to the list', async () => {
     const page = await open('/agents/agt-qa/workspace/profile');
     await page.getByRole('button', { name: 'Delete Agent' }).click();

@@ -4,7 +4,7 @@ import { Badge, Button, Skeleton, Tooltip } from '../../../../ui';
 import type { AgentDetail } from '../../model/agentDraft';
 import { displayOs, runtimePresence } from '../../model/runtime/agentRuntime';
 import { useAgentDocLink } from '../useAgentDocLink';
-import { AgentInstallGuide } from './AgentInstallGuide';
+import { ModelAccessSettings } from '../install/ModelAccessSettings';
 import { AutoUpdateControl } from './AutoUpdateControl';
 import { SelfObservabilityControl } from './SelfObservabilityControl';
 import { useAgentRuntime } from './useAgentRuntime';
@@ -140,15 +140,16 @@ function RuntimeCard({ detail, status, hasManagementPermission, readOnlyReason, 
           </div>
         </div>
       )}
-      <div className="agent-runtime-status__row">
-        <div className="agent-runtime-status__row-text">
-          <p className="agent-runtime-status__row-title">{t('workspace.runtime.modelAccess')}</p>
-          <p className="agent-runtime-status__hint">
-            {t(hasManagementPermission ? 'workspace.runtime.modelAccessUnavailable' : 'workspace.runtime.modelAccessManagersOnly')}
-          </p>
+      {hasManagementPermission ? (
+        <ModelAccessSettings agentUuid={detail.agentUuid} disabled={readOnlyReason !== null} />
+      ) : (
+        <div className="agent-runtime-status__row">
+          <div className="agent-runtime-status__row-text">
+            <p className="agent-runtime-status__row-title">{t('workspace.runtime.modelAccess')}</p>
+            <p className="agent-runtime-status__hint">{t('workspace.runtime.modelAccessManagersOnly')}</p>
+          </div>
         </div>
-      </div>
-      {hasManagementPermission && <AgentInstallGuide agentUuid={detail.agentUuid} />}
+      )}
     </section>
   );
 }
