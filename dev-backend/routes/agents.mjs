@@ -11,7 +11,7 @@
 //   POST   /faults                 {route, status?, errorCode?, count?, mode?: "network"} — the next
 //                                  `count` requests of a route fail (routes: list, statuses, detail,
 //                                  update, delete, upload, relevant, createCheck, renew, runtime,
-//                                  autoUpdate, observability, installConfig)
+//                                  autoUpdate, observability, installConfig, byok, modelCatalog, ozk)
 //   POST   /create-check           the create-check reply to give
 //   POST   /:uuid/byok             {revision, config_base64} — someone else saved model access
 import { randomBytes } from 'node:crypto';
@@ -175,6 +175,7 @@ export function register(app) {
     state.autoUpdates = new Map();
     state.observability = new Map();
     state.byok = new Map();
+    state.ozk = new Map();
     state.createCheck = { activeAgentCount: 8, agentLimit: 50, agentLimitReached: false, canCreateAgent: true, planCode: 'team' };
   };
   reset();
@@ -388,6 +389,27 @@ export function register(app) {
   app.post('/__test/agents/:uuid/byok', async (req, res, { params }) => {
     Object.assign(byokOf(params.uuid), (await readJson(req)) ?? {});
     sendJson(res, 200, { ok: true });
+  });
+
+  // Workspace data permission: saved at once, applied by the runtime only after a reinstall.
+  const ozkOf = (uuid) => {
+    state.ozk ??= new Map();
+    if (!state.ozk.has(uuid)) state.ozk.set(uuid, { enabled: false, applied: false, reinstall_required: false });
+    return state.ozk.get(uuid);
+  };
+  app.get('/api/v1/agents/:uuid/ozk-install-config', (req, res, { params }) => {
+    if (faulted('ozk', req, res)) return;
+    if (!find(params.uuid)) return fail(res, 404, 'agent_not_found', 'agent not found');
+    sendJson(res, 200, envelope(ozkOf(params.uuid)));
+  });
+  app.put('/api/v1/agents/:uuid/ozk-install-config', async (req, res, { params }) => {
+    if (faulted('ozk', req, res)) return;
+    if (!find(params.uuid)) return fail(res, 404, 'agent_not_found', 'agent not found');
+    const { enabled } = (await readJson(req)) ?? {};
+    if (typeof enabled !== 'boolean') return fail(res, 200, 'invalid_request_body', 'enabled must be a boolean');
+    const setting = ozkOf(params.uuid);
+    Object.assign(setting, { enabled, reinstall_required: enabled !== setting.applied });
+    sendJson(res, 200, envelope(setting));
   });
 
   app.get('/api/v1/agents/:uuid/runtime', (req, res, { params }) => {

@@ -320,6 +320,20 @@ describe('agent workspace', () => {
     expect(JSON.parse(Buffer.from(stored.content.config_base64, 'base64').toString('utf8'))).toMatchObject({ schema_version: 1, endpoints: ['https://etcd-1.test:2379'], password: "pa'ss" });
   });
 
+  it('switching to initiator permissions asks first and tells that a reinstall is needed', async () => {
+    await control('/agt-infra/status', { status: 'idle' });
+    const page = await open('/agents/agt-infra/workspace/profile');
+    const card = page.getByRole('region', { name: 'Runtime status' });
+    await card.getByRole('radio', { name: 'Initiator permissions' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Switch to initiator permissions' });
+    await dialog.getByText('After saving, reinstall the Agent to apply this change. Upgrading alone will not apply it').waitFor();
+    await dialog.getByRole('button', { name: 'Confirm switch' }).click();
+    const saved = page.getByRole('dialog', { name: 'Permission settings saved' });
+    await saved.getByText('Currently active: Agent permissions').waitFor();
+    await saved.getByRole('button', { name: 'Got it' }).click();
+    expect(await card.getByRole('radio', { name: 'Initiator permissions' }).getAttribute('aria-checked')).toBe('true');
+  });
+
   it('deletes the agent and returns to the list', async () => {
     const page = await open('/agents/agt-qa/workspace/profile');
     await page.getByRole('button', { name: 'Delete Agent' }).click();

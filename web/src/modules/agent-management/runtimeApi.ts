@@ -5,9 +5,11 @@ import {
   getAgentAutoUpdate,
   getAgentByokInstallConfig,
   getAgentModelCatalog,
+  getAgentOzkInstallConfig,
   getAgentRuntime,
   putAgentAutoUpdate,
   putAgentByokInstallConfig,
+  putAgentOzkInstallConfig,
   updateAgentSelfObservability,
 } from '../../api';
 import { readRecord, readTrimmed } from '../../chat';
@@ -88,4 +90,28 @@ export async function saveByokSettings(agentUuid: string, expectedRevision: numb
     if (error instanceof HttpError && error.status === 409) throw new InstallSettingsConflictError();
     throw error;
   }
+}
+
+/** Whose permissions the agent uses in the workspace: true = the initiator's. */
+export interface OzkInstallConfig {
+  enabled: boolean;
+  applied: boolean | null;
+  reinstallRequired: boolean;
+}
+
+function ozkOf(reply: unknown): OzkInstallConfig {
+  const record = readRecord(reply);
+  return {
+    enabled: record?.enabled === true,
+    applied: typeof record?.applied === 'boolean' ? record.applied : null,
+    reinstallRequired: record?.reinstall_required === true,
+  };
+}
+
+export async function loadOzkInstallConfig(agentUuid: string, workspaceUuid: string): Promise<OzkInstallConfig> {
+  return ozkOf(await getAgentOzkInstallConfig({ agent_uuid: agentUuid }, undefined, { ...QUIET, workspaceUuid }));
+}
+
+export async function saveOzkInstallConfig(agentUuid: string, enabled: boolean, workspaceUuid: string): Promise<OzkInstallConfig> {
+  return ozkOf(await putAgentOzkInstallConfig({ agent_uuid: agentUuid }, { enabled }, { ...QUIET, workspaceUuid }));
 }

@@ -8,6 +8,7 @@ import { AgentInstallGuide } from '../runtime/AgentInstallGuide';
 import { useAgentDocLink } from '../useAgentDocLink';
 import { useKeyedRequest } from '../useKeyedRequest';
 import { ModelAccessForm } from './ModelAccessForm';
+import { WorkspacePermissionSection } from './WorkspacePermissionSection';
 
 type Dialog = { kind: 'closed' } | { kind: 'confirm'; value: FormValue; modeChanged: boolean } | { kind: 'commands' };
 
@@ -15,7 +16,7 @@ type Dialog = { kind: 'closed' } | { kind: 'confirm'; value: FormValue; modeChan
  * Model access of a self-hosted agent and its deployment block. A saved change applies only
  * after the runtime is reinstalled, so it shows as "Restart required" from then on.
  */
-export function ModelAccessSettings({ agentUuid, disabled }: { agentUuid: string; disabled: boolean }) {
+export function ModelAccessSettings({ agentUuid, workspaceUuid, disabled }: { agentUuid: string; workspaceUuid: string; disabled: boolean }) {
   const { t } = useLocale('agents');
   const formId = useId();
   const guide = useAgentDocLink('agentByokGuide');
@@ -110,6 +111,7 @@ export function ModelAccessSettings({ agentUuid, disabled }: { agentUuid: string
         </div>
         {controls}
       </div>
+      <WorkspacePermissionSection agentUuid={agentUuid} workspaceUuid={workspaceUuid} disabled={disabled} onSaved={() => setGuideReload((count) => count + 1)} />
       {pending && <Badge tone="warning">{t('workspace.modelAccess.restartRequired')}</Badge>}
       {deploymentHint && <p className="agent-runtime-status__hint">{t(`workspace.modelAccess.${deploymentHint}`)}</p>}
       <AgentInstallGuide agentUuid={agentUuid} reloadKey={guideReload} />

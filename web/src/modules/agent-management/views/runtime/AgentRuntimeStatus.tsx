@@ -141,7 +141,7 @@ function RuntimeCard({ detail, status, hasManagementPermission, readOnlyReason, 
         </div>
       )}
       {hasManagementPermission ? (
-        <ModelAccessSettings agentUuid={detail.agentUuid} disabled={readOnlyReason !== null} />
+        <ModelAccessSettings agentUuid={detail.agentUuid} workspaceUuid={detail.workspaceUuid} disabled={readOnlyReason !== null} />
       ) : (
         <div className="agent-runtime-status__row">
           <div className="agent-runtime-status__row-text">
