@@ -8,6 +8,7 @@ export { agentAvatarPresets } from './views/agentAvatarPresets';
 export { BackChevronIcon } from './views/BackChevronIcon';
 export { useAgentDocLink } from './views/useAgentDocLink';
 export { useSingleFlight } from './views/useSingleFlight';
+export { useLocaleChange } from './views/useLocaleChange';
 export { agentDocLinks, type AgentDocLinkName } from './model/agentDocLinks';
 export { agentDisplayStatus, presetAvatarId, type AgentAvatar } from './model/agentAvatar';
 export { AGENT_DESCRIPTION_MAX_CHARS, AGENT_NAME_MAX_CHARS, AGENT_PROFILE_MAX_CHARS, AgentProfileLengthError, agentProfileErrorMessage } from './model/agentProfile';
