@@ -173,6 +173,7 @@ export function ModelAccessSettings({ agentUuid, workspaceUuid, disabled }: { ag
           <>
             <p className="agent-runtime-status__hint">{t('workspace.modelAccess.commandsDescription')}</p>
             <p className="agent-runtime-status__hint">{t('workspace.modelAccess.beforeApplying')}</p>
+            <AgentInstallGuide agentUuid={agentUuid} reloadKey={guideReload} inDialog />
           </>
         )}
       </Modal>

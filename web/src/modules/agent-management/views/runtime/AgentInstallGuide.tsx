@@ -13,7 +13,7 @@ type Method = 'host' | 'container';
  * The command that installs this agent's runtime. The API key inside stays masked on screen
  * until revealed; copying always gives the full command.
  */
-export function AgentInstallGuide({ agentUuid, reloadKey = 0 }: { agentUuid: string; reloadKey?: number }) {
+export function AgentInstallGuide({ agentUuid, reloadKey = 0, inDialog = false }: { agentUuid: string; reloadKey?: number; inDialog?: boolean }) {
   const { t } = useLocale('agents');
   const [method, setMethod] = useState<Method>('host');
   const [reload, setReload] = useState(0);
@@ -59,8 +59,9 @@ export function AgentInstallGuide({ agentUuid, reloadKey = 0 }: { agentUuid: str
     );
 
   return (
-    <section id="agent-runtime-install-guide" className="agent-install-guide" aria-labelledby="agent-install-title">
-      <h4 id="agent-install-title">{t('workspace.install.title')}</h4>
+    // The page's own block is the anchor of the "View installation guide" links; a dialog's copy is not.
+    <section {...(inDialog ? {} : { id: 'agent-runtime-install-guide' })} className="agent-install-guide" aria-label={t('workspace.install.title')}>
+      <h4>{t('workspace.install.title')}</h4>
       <p className="agent-runtime-status__hint">{t('workspace.install.intro')}</p>
       <SegmentedTabs
         ariaLabel={t('workspace.install.methodLabel')}
