@@ -1,3 +1,4 @@
+import { isApiMockEnabled } from '../../../../api';
 import { useLocale } from '../../../../i18n';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { Badge, Button, Skeleton, Tooltip } from '../../../../ui';
@@ -42,18 +43,28 @@ function Field({ label, value }: { label: string; value: string | null }) {
   );
 }
 
+// In mock mode the environment and versions are illustrative; collection and installation stay real.
+const SAMPLE_RUNTIME = {
+  environment: { kind: 'host' as const, hostname: 'sample-host-01', ip: '192.0.2.10', os: 'Linux Ubuntu 24.04', containerName: null, containerId: null },
+  hasConnected: true,
+  currentVersion: '1.9.0',
+  latestVersion: '1.9.0',
+  lastReportedAt: null,
+};
+
 function RuntimeCard({ detail, status, hasManagementPermission, readOnlyReason, autoUpdateReadOnlyReason = readOnlyReason }: AgentRuntimeStatusProps) {
   const { t } = useLocale('agents');
   const runtime = useAgentRuntime(detail.agentUuid, detail.workspaceUuid, detail.runtimeSnapshot);
   const containerGuide = useAgentDocLink('agentContainerInstallGuide');
-  const snapshot = runtime.snapshot ?? detail.runtimeSnapshot;
+  const sample = isApiMockEnabled();
+  const snapshot = sample ? SAMPLE_RUNTIME : (runtime.snapshot ?? detail.runtimeSnapshot);
   const presence = runtimePresence(status, snapshot);
   const { environment } = snapshot;
   const container = environment.kind === 'container';
   const kindLabel = t(`workspace.runtime.kind.${environment.kind}`);
 
   let body;
-  if (!runtime.snapshot && !runtime.failed) body = <Skeleton height={72} />;
+  if (!sample && !runtime.snapshot && !runtime.failed) body = <Skeleton height={72} />;
   else if (presence === 'pending') body = <p className="agent-runtime-status__hint">{t('workspace.runtime.pending')}</p>;
   else
     body = (
@@ -81,6 +92,13 @@ function RuntimeCard({ detail, status, hasManagementPermission, readOnlyReason, 
           {t('workspace.runtime.title')}
         </h3>
         <p className="agent-runtime-status__hint">{t('workspace.runtime.description')}</p>
+        {sample && (
+          <Tooltip content={t('workspace.runtime.sampleTip')}>
+            <span tabIndex={0}>
+              <Badge tone="warning">{t('workspace.runtime.sample')}</Badge>
+            </span>
+          </Tooltip>
+        )}
       </header>
       <div className="agent-runtime-status__block">
         <div className="agent-runtime-status__block-head">
