@@ -69,6 +69,7 @@ afterAll(async () => {
   await backend?.close();
 });
 beforeEach(async () => {
+  await fetch(`${backend.url}/__test/auth/account`, { method: 'POST', body: '{}' });
   await control('', undefined, 'DELETE');
   await fetch(`${backend.url}/__test/requests`, { method: 'DELETE' });
 });
@@ -217,6 +218,15 @@ describe('agent edit page', () => {
     await banner.waitFor({ state: 'detached' });
   });
 
+  it('a member without the manage permission is sent back to the list', async () => {
+    await fetch(`${backend.url}/__test/auth/account`, { method: 'POST', body: JSON.stringify({ roles: ['member'] }) });
+    const page = await open('/agents/agt-qa/edit');
+    await page.waitForURL((url) => url.pathname === '/agents');
+    await page.locator('article.agents-page__card').first().waitFor();
+    expect(await page.getByRole('button', { name: 'New Agent' }).count()).toBe(0);
+    expect((await requests('/api/v1/agents/agt-qa')).length).toBe(0);
+  });
+
   it('shows the load failure card for an unknown agent', async () => {
     const page = await open('/agents/agt-missing/edit');
     await page.getByRole('heading', { name: 'Unable to load this agent' }).waitFor();
@@ -332,6 +342,14 @@ describe('agent workspace', () => {
     await saved.getByText('Currently active: Agent permissions').waitFor();
     await saved.getByRole('button', { name: 'Got it' }).click();
     expect(await card.getByRole('radio', { name: 'Initiator permissions' }).getAttribute('aria-checked')).toBe('true');
+  });
+
+  it('a member sees the profile read-only, with its note and no danger zone', async () => {
+    await fetch(`${backend.url}/__test/auth/account`, { method: 'POST', body: JSON.stringify({ roles: ['member'] }) });
+    const page = await open('/agents/agt-release/workspace/profile');
+    await page.getByText('This account can view Agent information only. Ask an Owner or administrator to make changes').first().waitFor();
+    expect(await page.getByRole('textbox', { name: 'Description' }).isDisabled()).toBe(true);
+    expect(await page.getByRole('button', { name: 'Delete Agent' }).count()).toBe(0);
   });
 
   it('deletes the agent and returns to the list', async () => {
