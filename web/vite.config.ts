@@ -94,14 +94,30 @@ function preloadBootChunks(deferred: RegExp[] = [/src\/theme\/fonts\.css$/]): Pl
   };
 }
 
+/** KEPH_DEPLOYMENT=test selects the loopback test deployment, anything else the production one. */
+function deploymentFile(): string {
+  const name = process.env.KEPH_DEPLOYMENT === 'test' ? 'deployment.test.json' : 'deployment.json';
+  return path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../native/config', name);
+}
+
+/** The web shell's public address, used where the desktop page needs a link others can open. */
+function deploymentWebShellOrigin(): string {
+  const file = deploymentFile();
+  if (!existsSync(file)) return '';
+  const deployment = JSON.parse(readFileSync(file, 'utf8')) as { webShellOrigin?: unknown };
+  const origin = deployment.webShellOrigin;
+  if (origin === undefined) return '';
+  if (typeof origin !== 'string' || !/^https?:\/\/[^/]+$/.test(origin)) throw new Error(`${file}: webShellOrigin must be an http(s) origin`);
+  return origin;
+}
+
 /**
  * The release host the web UI falls back to is a deployment value, read from the same
  * deployment file as the desktop build: KEPH_DEPLOYMENT=test selects the loopback test
  * deployment, anything else the production one. A build configuration, never a run-time switch.
  */
 function deploymentReleaseHost(): string {
-  const name = process.env.KEPH_DEPLOYMENT === 'test' ? 'deployment.test.json' : 'deployment.json';
-  const file = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../native/config', name);
+  const file = deploymentFile();
   if (!existsSync(file)) return 'https://release.keph.com';
   const deployment = JSON.parse(readFileSync(file, 'utf8')) as { releaseHost?: unknown };
   if (typeof deployment.releaseHost !== 'string' || !/^https?:\/\//.test(deployment.releaseHost)) {
@@ -112,7 +128,7 @@ function deploymentReleaseHost(): string {
 
 export default defineConfig({
   plugins: [react(), bundleGraph(), preloadBootChunks()],
-  define: { __KEPH_RELEASE_HOST__: JSON.stringify(deploymentReleaseHost()) },
+  define: { __KEPH_RELEASE_HOST__: JSON.stringify(deploymentReleaseHost()), __KEPH_WEB_SHELL_ORIGIN__: JSON.stringify(deploymentWebShellOrigin()) },
   base: '/',
   server: { port: 1420, strictPort: true },
   build: {

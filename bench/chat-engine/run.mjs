@@ -1,6 +1,6 @@
 // Runs the chat engine benchmarks: bundles the TypeScript entry with rolldown (from web/'s
 // dependencies) into a temporary module and runs it in this Node process.
-//   node bench/chat-engine/run.mjs
+//   node bench/chat-engine/run.mjs [history-bench.ts]   (default: engine-bench.ts)
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -14,7 +14,7 @@ const { rolldown } = await import(pathToFileURL(require.resolve('rolldown')).hre
 
 const out = await mkdtemp(path.join(tmpdir(), 'keph-chat-bench-'));
 try {
-  const bundle = await rolldown({ input: path.join(here, 'engine-bench.ts'), platform: 'node', cwd: web, logLevel: 'warn' });
+  const bundle = await rolldown({ input: path.join(here, process.argv[2] ?? 'engine-bench.ts'), platform: 'node', cwd: web, logLevel: 'warn' });
   await bundle.write({ dir: out, format: 'esm', entryFileNames: 'bench.mjs' });
   await import(pathToFileURL(path.join(out, 'bench.mjs')).href);
 } finally {

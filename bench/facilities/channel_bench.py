@@ -17,9 +17,7 @@ E2E = os.path.join(HERE, "..", "..", "native", "e2e")
 sys.path.insert(0, E2E)
 from e2e_session import ensure_display_session  # noqa: E402
 from desktop_e2e import Instance, fresh_env  # noqa: E402
-from recovery_e2e import make_pki  # noqa: E402
-
-PORT = 47831
+from loopback import start_loopback  # noqa: E402
 
 
 def pct(values, p):
@@ -31,13 +29,7 @@ def main():
     binary, ca_path, http_bench = (os.path.abspath(a) for a in sys.argv[1:4])
     ensure_display_session(__file__, sys.argv[1:4])
     work = tempfile.mkdtemp(prefix="keph-channel-bench-")
-    cert, key = make_pki(ca_path, work)
-    server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "..", "native", "src", "facilities",
-                                                            "testing", "loopback_server.py"),
-                               "--cert", cert, "--key", key, "--root", work, "--port", str(PORT)],
-                              stdout=subprocess.PIPE, text=True)
-    server.stdout.readline()
-    base = f"https://127.0.0.1:{PORT}"
+    server, base = start_loopback(ca_path, work)
     try:
         root = os.path.join(work, "home")
         os.makedirs(root)

@@ -226,14 +226,27 @@ export function register(app) {
     sendJson(res, 200, envelope(state.createCheck));
   });
 
-  app.get('/api/v1/agents/:uuid', (req, res, { params }) => {
-    if (faulted('detail', req, res)) return;
-    const agent = find(params.uuid);
-    if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
-    sendJson(res, 200, envelope(agent));
+  // /api/v1/agents/<name> is shared with other areas' fixed names (kphcli-install-config, ...):
+  // this area answers only agent ids ("agt-…") and leaves every other name to its route.
+  const recordRoutes = {
+    GET: (req, res, params) => {
+      if (faulted('detail', req, res)) return;
+      const agent = find(params.uuid);
+      if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
+      sendJson(res, 200, envelope(agent));
+    },
+    PUT: (req, res, params) => updateRecord(req, res, { params }),
+    DELETE: (req, res, params) => deleteRecord(req, res, { params }),
+  };
+  app.intercept(async (req, res, { url }) => {
+    const match = /^\/api\/v1\/agents\/(agt-[^/]+)$/.exec(url.pathname);
+    const handler = match && recordRoutes[req.method];
+    if (!handler) return false;
+    await handler(req, res, { uuid: decodeURIComponent(match[1]) });
+    return true;
   });
 
-  app.put('/api/v1/agents/:uuid', async (req, res, { params }) => {
+  const updateRecord = async (req, res, { params }) => {
     if (faulted('update', req, res)) return;
     const agent = find(params.uuid);
     if (!agent) return fail(res, 404, 'agent_not_found', 'agent not found');
@@ -254,15 +267,15 @@ export function register(app) {
       updated_at: new Date().toISOString(),
     });
     sendJson(res, 200, envelope(agent));
-  });
+  };
 
-  app.delete('/api/v1/agents/:uuid', (req, res, { params }) => {
+  const deleteRecord = (req, res, { params }) => {
     if (faulted('delete', req, res)) return;
     const index = state.agents.findIndex((agent) => agent.uuid === params.uuid);
     if (index === -1) return fail(res, 404, 'agent_not_found', 'agent not found');
     state.agents.splice(index, 1);
     sendJson(res, 200, envelope(null));
-  });
+  };
 
   app.post('/api/v1/agents/:uuid/subscription_renew', (req, res, { params }) => {
     if (faulted('renew', req, res)) return;

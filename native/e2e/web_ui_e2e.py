@@ -269,6 +269,36 @@ def test_unsolicited_callback_asks_first(binary, root, tools):
         desktop.stop()
 
 
+def test_callback_of_another_hand_off_asks_first(binary, root, tools):
+    """Our hand-off is open, but the link that arrives belongs to another: it waits for the user."""
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        app = desktop.launch([{"name": "picker", "selector": PICKER_SUBMIT, "click": True},
+                              {"name": "confirm", "selector": CONFIRM_DIALOG},
+                              {"name": "decline", "selector": CONFIRM_DECLINE, "click": True},
+                              {"name": "dismissed", "selector": CONFIRM_DIALOG, "gone": True},
+                              {"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}])
+        step(app, "picker")
+        ours = desktop.opened()[0]
+        return_url = urllib.parse.parse_qs(urllib.parse.urlsplit(ours).query)["returnUrl"][0]
+        value = urllib.parse.parse_qs(urllib.parse.urlsplit(return_url).query).get("handOff", [""])[0]
+        check(len(value) == 32, f"the hand-off's return address carries no one-time value: {return_url}")
+
+        foreign = backend.follow_hand_off(HAND_OFF + "?client=vorn&reason=missing_session&returnUrl="
+                                          + urllib.parse.quote("vorn://auth/callback"))
+        desktop.forward(foreign)
+        step(app, "confirm")
+        step(app, "dismissed")
+        check(backend.requests("/api/v1/auth/token") == [], "the other hand-off's id code was exchanged")
+
+        desktop.forward(backend.follow_hand_off(ours))
+        step(app, "signed-in", 60)
+        exchanges = backend.requests("/api/v1/auth/token")
+        check(len(exchanges) == 1, f"exchanges {exchanges}")
+    finally:
+        desktop.stop()
+
+
 def test_declined_callback_keeps_the_session(binary, root, tools):
     backend, desktop = tools["backend"], Desktop(binary, root)
     try:
@@ -369,7 +399,8 @@ def test_update_dialog_installs_and_relaunches(binary, root, tools):
         release.wait()
 
 
-TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_declined_callback_keeps_the_session,
+TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
+         test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
          test_update_dialog_installs_and_relaunches]
 

@@ -44,6 +44,10 @@ nlohmann::json loggable_args(std::string_view command, const nlohmann::json& arg
     if (const auto headers = out.find("headers"); headers != out.end()) redact_headers(*headers);
     if (const auto body = out.find("body"); body != out.end()) *body = body_size(*body);
   }
+  // Pieces of an uploaded body and of a written file carry the user's data.
+  if (command == "http.fetch_write_body" || command == "fs.write" || command == "fs.write_file") {
+    if (const auto data = out.find("data"); data != out.end()) *data = body_size(*data);
+  }
   return out;
 }
 

@@ -29,6 +29,9 @@ TEST(CommandLog, NoSecretReachesTheLog) {
        {{"rid", 1}},
        {{"status", 200}, {"headers", json::array({json::array({"set-cookie", kToken})})}, {"rid", 2}}},
       {"http.fetch_read_body", {{"rid", 2}}, "eyJ0b2tlbiI6InRvay00YjFkOTNlMCJ9AA=="},
+      {"http.fetch_write_body", {{"rid", 3}, {"offset", 0}, {"data", "dG9rLTRiMWQ5M2Uw"}}, 12},
+      {"fs.write", {{"rid", 4}, {"data", "dG9rLTRiMWQ5M2Uw"}}, nullptr},
+      {"fs.write_file", {{"path", "/tmp/x"}, {"data", "dG9rLTRiMWQ5M2Uw"}}, nullptr},
   };
   for (const auto& c : cases) {
     const std::string line = loggable_args(c.command, c.args).dump() + loggable_answer(c.command, c.answer).dump();

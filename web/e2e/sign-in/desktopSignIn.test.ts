@@ -1,6 +1,8 @@
 // The desktop shell's sign-in as the page lives it, with the command channel scripted: the
-// source-site picker, the hand-off in the system browser, the callback link, and a callback
-// link that nobody asked for.
+// source-site picker, the hand-off in the system browser, the callback link, callback links
+// that nobody asked for, and re-authentication after the session expires. The page is the
+// shipped application with a handle on its backend access (the probe page), so a test can send
+// a request the way a view would.
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -8,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 
-import { DIST_DIR, recordPolicyViolations, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
+import { APP_PROBE_DIST_DIR, APP_PROBE_PAGE, recordPolicyViolations, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from '../harness';
 
 const BRIDGE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scriptedDesktopBridge.js');
 
@@ -20,7 +22,8 @@ beforeAll(async () => {
   backend = await startBackend();
   const sites = [{ key: 'default', name: 'Loopback', nameEn: 'Loopback', consoleUrl: backend.url, consoleApiUrl: `${backend.url}/console-api` }];
   ui = await serveWebUi({
-    distDir: DIST_DIR,
+    distDir: APP_PROBE_DIST_DIR,
+    indexFile: APP_PROBE_PAGE,
     runtimeConfig: {
       VITE_APP_SHELL: 'desktop',
       VITE_API_BASE_URL: backend.url,
@@ -64,6 +67,20 @@ async function deliver(page: Page, link: string): Promise<void> {
   await page.evaluate((url) => (window as unknown as { __scriptedDesktop: { dispatch(e: string, p: unknown): void } }).__scriptedDesktop.dispatch('deep-link://new-url', [url]), link);
 }
 
+/** Loads the current user through the page's own backend access, as a view's request would. */
+async function requestAsAView(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const probe = (window as unknown as { __appProbe: { api: () => Promise<typeof import('../../src/api')> } }).__appProbe;
+    await (await probe.api()).fetchCurrentUser().catch(() => undefined);
+  });
+}
+
+async function currentToken(page: Page): Promise<string> {
+  const token = await page.evaluate(() => (window as unknown as { __scriptedDesktop: { tokens: Map<string, string> } }).__scriptedDesktop.tokens.get('loopback:ws-loopback-1'));
+  if (!token) throw new Error('no stored session');
+  return token;
+}
+
 async function openedUrls(page: Page): Promise<string[]> {
   return page.evaluate(() => [...(window as unknown as { __scriptedDesktop: { opened: string[] } }).__scriptedDesktop.opened]);
 }
@@ -74,8 +91,11 @@ describe('desktop shell sign-in', () => {
     await page.getByRole('button', { name: 'Continue to sign in' }).click();
     await expect.poll(() => openedUrls(page)).toHaveLength(1);
     const [handOff] = await openedUrls(page);
-    const returnUrl = new URL(handOff!).searchParams.get('returnUrl');
-    expect(returnUrl).toBe(`vorn://auth/callback?consoleApi=${encodeURIComponent(`${backend.url}/console-api`)}`);
+    const returnUrl = new URL(new URL(handOff!).searchParams.get('returnUrl')!);
+    expect(`${returnUrl.protocol}//${returnUrl.host}${returnUrl.pathname}`).toBe('vorn://auth/callback');
+    expect(returnUrl.searchParams.get('consoleApi')).toBe(`${backend.url}/console-api`);
+    // The value that binds the callback to this hand-off.
+    expect(returnUrl.searchParams.get('handOff')).toMatch(/^[0-9a-f]{32}$/);
 
     await deliver(page, await callbackFor(handOff!));
     await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
@@ -124,5 +144,49 @@ describe('desktop shell sign-in', () => {
     expect(await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('vorn-front-session:')))).toEqual([]);
     await page.getByRole('button', { name: 'Back to sign in' }).click();
     await page.getByRole('button', { name: 'Continue to sign in' }).waitFor();
+  });
+
+  it('the callback of another hand-off, arriving while ours is open, waits for the user', async () => {
+    const page = await desktopPage();
+    await page.getByRole('button', { name: 'Continue to sign in' }).click();
+    await expect.poll(() => openedUrls(page)).toHaveLength(1);
+    const [ours] = await openedUrls(page);
+    expect(new URL(new URL(ours!).searchParams.get('returnUrl')!).searchParams.get('handOff')).toMatch(/^[0-9a-f]{32}$/);
+
+    // Within the same minutes, a console answers a hand-off that this page never started.
+    await deliver(page, await callbackFor(`${backend.url}/sso/handoff?returnUrl=${encodeURIComponent('vorn://auth/callback')}`));
+    const dialog = page.getByRole('alertdialog');
+    await dialog.getByText('Sign in with this link?').waitFor();
+    await dialog.getByRole('button', { name: 'Ignore', exact: true }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    // Our own callback still signs in without asking.
+    await deliver(page, await callbackFor(ours!));
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+    expect(await page.getByRole('alertdialog').count()).toBe(0);
+  });
+
+  it('two expiries in one page life each lead to one re-authentication', async () => {
+    const page = await desktopPage();
+    await page.getByRole('button', { name: 'Continue to sign in' }).click();
+    await deliver(page, await callbackFor((await openedUrls(page))[0]!));
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+
+    for (const round of [1, 2]) {
+      const expired = await currentToken(page);
+      await fetch(`${backend.url}/__test/auth/tokens/${expired}`, { method: 'POST', body: JSON.stringify({ state: 'expired' }) });
+      // A burst of failing requests: one redirect, announced once.
+      await Promise.all([requestAsAView(page), requestAsAView(page), requestAsAView(page)]);
+      await page.getByText('Your session expired. Redirecting you to sign in again').first().waitFor();
+      await expect.poll(() => openedUrls(page)).toHaveLength(1 + round);
+      const handOff = new URL((await openedUrls(page))[round]!);
+      expect(handOff.searchParams.get('reason')).toBe('token_expired');
+
+      await deliver(page, await callbackFor(handOff.href));
+      await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+      await expect.poll(() => currentToken(page)).not.toBe(expired);
+      expect(await page.getByRole('alertdialog').count()).toBe(0);
+      expect(await openedUrls(page)).toHaveLength(1 + round);
+    }
   });
 });

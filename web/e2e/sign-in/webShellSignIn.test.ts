@@ -54,15 +54,15 @@ async function localStorageText(page: Page): Promise<string> {
 
 beforeAll(async () => {
   backend = await startBackend();
-  ui = await serveWebUi({
-    distDir: DIST_DIR,
-    runtimeConfig: {
-      VITE_APP_SHELL: 'web',
-      VITE_API_BASE_URL: backend.url,
-      VITE_DEFAULT_LOCALE: 'en-US',
-      VITE_DEFAULT_SOURCE_URL: `${backend.url}/`,
-      VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
-    },
+  ui = await serveWebUi({ distDir: DIST_DIR });
+  ui.setRuntimeConfig({
+    VITE_APP_SHELL: 'web',
+    VITE_API_BASE_URL: backend.url,
+    VITE_DEFAULT_LOCALE: 'en-US',
+    // The default source: the loopback console, which signs the user in at once and sends the
+    // browser back to this client's agent list with a fresh id code.
+    VITE_DEFAULT_SOURCE_URL: handOffUrl(`${ui.url}/agents?tab=1`),
+    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
   });
 });
 afterAll(async () => {
@@ -78,12 +78,15 @@ afterEach(async () => {
   await browser?.close();
 });
 
+/** No session: the page sends the user to the default source, which sends them back signed in. */
 async function signInFresh(): Promise<Page> {
   const page = await browser.newPage();
-  await page.goto(handOffUrl(`${ui.url}/agents?tab=1`));
+  await page.goto(`${ui.url}/agents?tab=1`);
   await signedIn(page);
   return page;
 }
+
+const exchanges = async () => (await requests()).filter((request) => request.path === '/api/v1/auth/token');
 
 describe('web shell sign-in', () => {
   it('signs in from an address with an id code, cleans the address and stores the scope without its token', async () => {
@@ -156,8 +159,9 @@ describe('web shell sign-in', () => {
     const firstToken = await sessionToken(first);
     expect(await sessionToken(second)).toBe(firstToken);
 
-    // The first tab signs in again: the second follows with the new token.
+    // The first tab signs in again with a link the user accepts: the second follows with the new token.
     await first.goto(handOffUrl(`${ui.url}/agents`));
+    await first.getByRole('alertdialog').getByRole('button', { name: 'Sign in with this link' }).click();
     await signedIn(first);
     const renewed = await sessionToken(first);
     expect(renewed).not.toBe(firstToken);
@@ -177,9 +181,50 @@ describe('web shell sign-in', () => {
     expect(new URL(page.url()).searchParams.get('sessionScope')).toBe(SCOPE);
   });
 
-  it('without any session the page goes to the configured default source', async () => {
+  it('without any session the page goes to the default source and comes back signed in, without being asked', async () => {
     const page = await browser.newPage();
+    let asked = false;
+    await page.exposeFunction('__asked', () => (asked = true));
+    await page.addInitScript(() => {
+      new MutationObserver(() => {
+        if (document.querySelector('[role="alertdialog"]')) (window as unknown as { __asked(): void }).__asked();
+      }).observe(document, { childList: true, subtree: true });
+    });
     await page.goto(`${ui.url}/agents`);
-    await page.waitForURL((url) => url.href.startsWith(`${backend.url}/`), { timeout: 15_000 });
+    await signedIn(page);
+    const log = await requests();
+    expect(log.filter((request) => request.path === '/sso/handoff')).toHaveLength(1);
+    expect(log.filter((request) => request.path === '/api/v1/auth/token')).toHaveLength(1);
+    expect(asked).toBe(false);
+  });
+
+  it('an id-code link this tab did not ask for waits for the user; nothing is exchanged or forgotten before', async () => {
+    const page = await signInFresh();
+    const token = await sessionToken(page);
+    await fetch(`${backend.url}/__test/requests`, { method: 'DELETE' });
+    // Someone else's sign-in link, opened in the signed-in tab.
+    await page.goto(handOffUrl(`${ui.url}/agents`));
+    const dialog = page.getByRole('alertdialog');
+    await dialog.getByText('Sign in with this link?').waitFor();
+    expect(await exchanges()).toEqual([]);
+    expect(await localStorageText(page)).toContain(SCOPE_KEY);
+    expect(await sessionToken(page)).toBe(token);
+
+    await dialog.getByRole('button', { name: 'Ignore', exact: true }).click();
+    await signedIn(page);
+    expect(new URL(page.url()).searchParams.get('idCode')).toBeNull();
+    expect(await sessionToken(page)).toBe(token);
+    expect(await exchanges()).toEqual([]);
+  });
+
+  it('an id-code link opened in a new tab is exchanged once the user accepts it', async () => {
+    const page = await browser.newPage();
+    await page.goto(handOffUrl(`${ui.url}/agents`));
+    const dialog = page.getByRole('alertdialog');
+    await dialog.getByText('Sign in with this link?').waitFor();
+    expect(await exchanges()).toEqual([]);
+    await dialog.getByRole('button', { name: 'Sign in with this link' }).click();
+    await signedIn(page);
+    expect(await exchanges()).toHaveLength(1);
   });
 });

@@ -90,18 +90,22 @@ function parsed<T>(schema: z.ZodType<T> | undefined, value: unknown): T {
   return schema ? schema.parse(value) : (value as T);
 }
 
-/** An operation that answers with the reply envelope; resolves with its `content`. */
+/**
+ * An operation that answers with the reply envelope; resolves with its `content`, checked by
+ * the operation's reply schema where there is one (the mock backend's answers included).
+ */
 export function defineOperation<const P extends string, T = unknown>(
   spec: OperationSpec<P> & { content?: z.ZodType<T>; optionalEnvelope?: boolean },
 ) {
   const call = async (...raw: OperationArgs<P>): Promise<T> => {
     const c = readCall(spec, raw);
-    const real = async () => {
+    const real = () => {
       const request = { method: spec.method, query: c.query, body: c.body, headers: c.options.headers };
       const send = spec.optionalEnvelope ? requestOptionalEnvelope : requestEnvelope;
-      return parsed(spec.content, await send(c.url, request, c.options));
+      return send(c.url, request, c.options);
     };
-    return spec.id === null ? real() : dispatchApiOperation<T>(spec.id, c.args, real);
+    const reply = spec.id === null ? await real() : await dispatchApiOperation<unknown>(spec.id, c.args, real);
+    return parsed(spec.content, reply);
   };
   return Object.assign(call, info(spec));
 }

@@ -31,11 +31,11 @@ describe('operation dispatch', () => {
     ['handler, inherit, switch on', true, true, 'inherit', 'mock'],
     ['handler, inherit, switch off', true, false, 'inherit', 'real'],
   ] as const)('%s → %s', async (_name, handler, switchOn, mode, expected) => {
-    stubFetch(() => jsonReply(200, ok('real')));
-    if (handler) registerApiMocks({ fetchSessionDetail: () => 'mock' });
+    stubFetch(() => jsonReply(200, ok({ from: 'real' })));
+    if (handler) registerApiMocks({ fetchSessionDetail: () => ({ from: 'mock' }) });
     configureApiMockSwitch(() => switchOn);
     setApiOperationMode('fetchSessionDetail', mode);
-    await expect(fetchSessionDetail({ session_uuid: 's1' })).resolves.toBe(expected);
+    await expect(fetchSessionDetail({ session_uuid: 's1' })).resolves.toEqual({ from: expected });
   });
 
   it('hands the mock handler the call', async () => {

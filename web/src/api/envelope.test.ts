@@ -47,6 +47,11 @@ describe('requestEnvelope', () => {
     await expect(requestEnvelope('/api/v1/x')).resolves.toEqual(content);
   });
 
+  it('takes the content from the envelope itself, never from a "__proto__" key of it', async () => {
+    stubFetch(() => new Response('{"success": true, "code": 0, "__proto__": {"content": {"smuggled": true}}}', { headers: { 'Content-Type': 'application/json' } }));
+    await expect(requestEnvelope('/api/v1/x')).resolves.toBeNull();
+  });
+
   it.each([
     ['code 400 with success', { success: true, code: 400, content: 1 }, { message: 'Vorn API 请求失败', translationKey: 'httpError.business', kind: 'business' }],
     ['success false with a message', { success: false, code: 200, message: 'x' }, { message: 'x', translationKey: null, kind: 'unknown' }],

@@ -14,6 +14,7 @@ import {
   type HttpRequestOptions,
   type JsonLinesStream,
 } from '../http';
+import { looseRecord } from './replies/records';
 
 export interface EnvelopeOptions {
   /** Overrides the session's token. */
@@ -53,13 +54,13 @@ export function pageReplySchema<Row extends z.ZodType>(row: Row) {
 }
 
 /** A succeeded envelope: an object whose `success` is true and whose `code` is below 400. */
-const succeededEnvelopeSchema = z.looseObject({
+const succeededEnvelopeSchema = looseRecord({
   success: z.literal(true),
   code: z.unknown().refine((code) => !(typeof code === 'number' && code >= 400), 'failed code'),
   content: z.unknown().optional(),
 });
 
-const failedEnvelopeFieldsSchema = z.looseObject({}).catch({});
+const failedEnvelopeFieldsSchema = looseRecord({}).catch({});
 
 type TextProvider = () => string | null | undefined;
 let tokenProvider: TextProvider | null = null;

@@ -33,3 +33,4 @@ export {
 export { fillPathTemplate, type PathParams, type PathParamNames } from './pathTemplate';
 export { type CallOptions, type HttpMethod, type OperationInfo } from './defineOperation';
 export * from './operations';
+export * from './replies';

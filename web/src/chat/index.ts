@@ -25,6 +25,7 @@ export * from './helpers/approval-mode';
 export * from './helpers/attachments';
 export * from './helpers/model-intelligence';
 export * from './helpers/participants';
+export * from './helpers/mention-trigger';
 export * from './helpers/session-detail';
 export * from './helpers/session-api';
 export * from './helpers/available-agents';

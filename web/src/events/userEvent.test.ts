@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { readAgentResourceStatusChanged, readSessionUnreadChanged, toUserEvent } from './userEvent';
+import { readAgentResourceStatusChanged, readSessionUnreadChanged, readSessionUpdated, toUserEvent } from './userEvent';
 
 describe('toUserEvent', () => {
   it.each([
@@ -16,6 +16,12 @@ describe('toUserEvent', () => {
 });
 
 describe('payload readers', () => {
+  it('a session title hidden behind a "__proto__" key of the payload stays absent', () => {
+    const updated = readSessionUpdated(JSON.parse('{"session_uuid": "s", "__proto__": {"title": {"html": "<b>x</b>"}}}') as Record<string, unknown>);
+    expect(updated.session_uuid).toBe('s');
+    expect(updated.title).toBeUndefined();
+  });
+
   it.each([
     [{ unread_count: 2.7, mentioned_me: true }, 2, true],
     [{ unread_count: -3, mentioned_me: 'true' }, 0, false],

@@ -1,6 +1,8 @@
 import '../http/schemaPolicy';
 import { z } from 'zod';
 
+import { looseRecord } from '../api/replies';
+
 /** An event of the user event hub. */
 export interface UserEvent {
   type: string;
@@ -27,7 +29,7 @@ export function toUserEvent(line: unknown): UserEvent | null {
 
 const text = z.string().optional().catch(undefined);
 
-export const sessionUpdatedSchema = z.looseObject({
+export const sessionUpdatedSchema = looseRecord({
   session_uuid: text,
   name: text,
   title: text,

@@ -1,10 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
 import { bytesToBase64 } from '../platform/ipc';
 import { isHttpError } from './HttpError';
 import { httpClient } from './httpClient';
-import { configureHttpClient, resetHttpClientSettings } from './settings';
-import { resetTransportForTests } from './transport';
+import { runInDesktopShell } from './testSupport';
 
 interface Call {
   name: string;
@@ -57,15 +56,7 @@ function fakeBridge(options: { status?: number; pieces?: string[]; sendBlocks?: 
 
 const names = (calls: Call[]) => calls.map((c) => c.name);
 
-beforeEach(() => {
-  resetTransportForTests();
-  configureHttpClient({ getApiBaseUrl: () => 'https://api.example.com', isDesktopShell: () => true });
-});
-afterEach(() => {
-  vi.unstubAllGlobals();
-  resetHttpClientSettings();
-  resetTransportForTests();
-});
+runInDesktopShell();
 
 describe('desktop transport', () => {
   it('starts, sends and reads pieces with the flag byte, with headers and body as base64', async () => {

@@ -1,8 +1,11 @@
 // Requests of the desktop shell go through the native HTTP facility over the command channel
-// instead of the web view's network stack: start, send, then read the body piece by piece.
-import { base64ToBytes, bytesToBase64, getDesktopIpc, type DesktopIpc } from '../platform/ipc';
+// instead of the web view's network stack: start, send (with a large body in pieces alongside),
+// then read the reply body piece by piece.
+import { base64ToBytes, getDesktopIpc, type DesktopIpc } from '../platform/ipc';
+import { desktopBody, sendBodyPieces } from './desktopRequestBody';
 import type { HeaderPairs } from './requestBody';
-import type { Transport, TransportRequest } from './transport';
+import type { Transport } from './transport';
+import { reportUploadProgress } from './uploadProgress';
 
 const NULL_BODY_STATUSES = new Set([101, 103, 204, 205, 304]);
 
@@ -16,18 +19,6 @@ interface SendAnswer {
 
 function abortError(signal: AbortSignal): unknown {
   return signal.reason ?? new DOMException('The operation was aborted.', 'AbortError');
-}
-
-async function bodyAndHeaders(request: TransportRequest): Promise<{ body: string | null; headers: HeaderPairs }> {
-  if (request.body === null) return { body: null, headers: request.headers };
-  // The standard request object encodes any body form (text, form data, blobs, streams) and
-  // supplies the content type it implies, e.g. the multipart boundary.
-  const assembled = new Request('http://request.invalid/', { method: 'POST', body: request.body });
-  const bytes = new Uint8Array(await assembled.arrayBuffer());
-  const headers = [...request.headers];
-  const named = new Set(headers.map(([name]) => name.toLowerCase()));
-  for (const [name, value] of assembled.headers) if (!named.has(name)) headers.push([name, value]);
-  return { body: bytesToBase64(bytes), headers };
 }
 
 function bodyStream(ipc: DesktopIpc, bodyRid: number, signal: AbortSignal): ReadableStream<Uint8Array> {
@@ -82,6 +73,11 @@ function bodyStream(ipc: DesktopIpc, bodyRid: number, signal: AbortSignal): Read
   });
 }
 
+function base64Size(text: string): number {
+  const padding = text.endsWith('==') ? 2 : text.endsWith('=') ? 1 : 0;
+  return (text.length / 4) * 3 - padding;
+}
+
 function replyHeaders(pairs: HeaderPairs): Headers {
   const headers = new Headers();
   for (const [name, value] of Array.isArray(pairs) ? pairs : []) {
@@ -108,10 +104,18 @@ export function createDesktopTransport(): Transport {
   return async (request) => {
     const { signal } = request;
     if (signal.aborted) throw abortError(signal);
-    const { body, headers } = await bodyAndHeaders(request);
+    const { headers, inline, pieces } = await desktopBody(request);
     if (signal.aborted) throw abortError(signal);
 
-    const rid = Number(await ipc.invoke('http.fetch', { method: request.method, url: request.url, headers, body }));
+    const rid = Number(
+      await ipc.invoke('http.fetch', {
+        method: request.method,
+        url: request.url,
+        headers,
+        body: inline,
+        ...(pieces ? { bodyLength: pieces.size } : {}),
+      }),
+    );
     let sent = false;
     const cancel = () => {
       if (!sent) void ipc.invoke('http.fetch_cancel', { rid }).catch(() => undefined);
@@ -130,9 +134,21 @@ export function createDesktopTransport(): Transport {
     });
     aborted.catch(() => undefined);
     signal.addEventListener('abort', onAbort, { once: true });
+    const sending = ipc.invoke('http.fetch_send', { rid });
+    // A body that cannot be read ends the request: the shell would otherwise wait for it.
+    const uploading = pieces
+      ? sendBodyPieces(ipc, rid, pieces, signal, (loaded) => reportUploadProgress(request.onUploadProgress, loaded, pieces.size)).then(
+          () => new Promise<never>(() => undefined),
+          (error: unknown) => {
+            cancel();
+            throw error;
+          },
+        )
+      : aborted;
+    uploading.catch(() => undefined);
     let answer: SendAnswer;
     try {
-      answer = (await Promise.race([ipc.invoke('http.fetch_send', { rid }), aborted])) as SendAnswer;
+      answer = (await Promise.race([sending, aborted, uploading])) as SendAnswer;
     } catch (error) {
       throw signal.aborted ? abortError(signal) : error;
     } finally {
@@ -142,6 +158,10 @@ export function createDesktopTransport(): Transport {
     if (signal.aborted) {
       if (!NULL_BODY_STATUSES.has(answer.status)) void ipc.invoke('http.fetch_cancel_body', { rid: answer.rid }).catch(() => undefined);
       throw abortError(signal);
+    }
+    if (inline !== null) {
+      const size = base64Size(inline);
+      reportUploadProgress(request.onUploadProgress, size, size);
     }
     const stream = NULL_BODY_STATUSES.has(answer.status) ? null : bodyStream(ipc, answer.rid, signal);
     return makeResponse(answer, stream);

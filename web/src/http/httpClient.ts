@@ -8,6 +8,7 @@ import { prepareRequest, type HeadersInput } from './requestBody';
 import { httpClientSettings } from './settings';
 import { currentAcceptLanguage, notifyHttpError } from './sinks';
 import { resolveTransport } from './transport';
+import type { UploadProgressListener } from './uploadProgress';
 import { buildRequestUrl, isApiOrigin, type QueryParams } from './url';
 
 export const REQUEST_TIMEOUT_MS = 120_000;
@@ -29,6 +30,8 @@ export interface HttpRequestOptions {
   showErrorToast?: boolean;
   /** Backend error codes that do not toast. */
   suppressErrorToastCodes?: readonly string[];
+  /** How much of the body has gone out (the desktop shell reports it piece by piece, a browser at the end). */
+  onUploadProgress?: UploadProgressListener;
 }
 
 export type HttpMethodOptions = Omit<HttpRequestOptions, 'method' | 'responseType'>;
@@ -142,6 +145,7 @@ async function startExchange(exchange: Exchange): Promise<Response> {
       body: prepared.body,
       signal: exchange.abort.signal,
       ...(exchange.options.credentials ? { credentials: exchange.options.credentials } : {}),
+      ...(exchange.options.onUploadProgress ? { onUploadProgress: exchange.options.onUploadProgress } : {}),
     });
   } catch (cause) {
     throw failTransport(exchange, cause, 'network');

@@ -38,5 +38,6 @@ export { JsonLinesSplitter } from './jsonLines';
 export type { JsonLinesStream } from './jsonLinesStream';
 export { HttpFacilityUnavailableError } from './transport';
 export type { HeadersInput } from './requestBody';
+export type { UploadProgress, UploadProgressListener } from './uploadProgress';
 export { errorGuidanceFor, ERROR_GUIDANCE, type ErrorGuidance } from './errorGuidance';
 export { composeHttpErrorToast, type HttpErrorToastContent, type Translate } from './errorToast';

@@ -1,6 +1,9 @@
 // Helpers for the client's unit tests: a fetch stand-in that honours the abort signal like the
 // browser's, and reply bodies the test feeds piece by piece.
-import { vi } from 'vitest';
+import { afterEach, beforeEach, vi } from 'vitest';
+
+import { configureHttpClient, resetHttpClientSettings } from './settings';
+import { resetTransportForTests } from './transport';
 
 export interface FetchCall {
   url: string;
@@ -65,4 +68,17 @@ export function stubFetch(reply: (call: FetchCall) => Response | Promise<Respons
 
 export function headerPairs(call: FetchCall | undefined): Array<[string, string]> {
   return (call?.init.headers ?? []) as Array<[string, string]>;
+}
+
+/** Runs every test of the file in the desktop shell; each test stubs the bridge it needs. */
+export function runInDesktopShell(): void {
+  beforeEach(() => {
+    resetTransportForTests();
+    configureHttpClient({ getApiBaseUrl: () => 'https://api.example.com', isDesktopShell: () => true });
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    resetHttpClientSettings();
+    resetTransportForTests();
+  });
 }

@@ -1,5 +1,6 @@
 import type { HeaderPairs } from './requestBody';
 import { httpClientSettings } from './settings';
+import { knownBodySize, reportUploadProgress, type UploadProgressListener } from './uploadProgress';
 
 export interface TransportRequest {
   method: string;
@@ -8,19 +9,26 @@ export interface TransportRequest {
   body: BodyInit | null;
   credentials?: RequestCredentials;
   signal: AbortSignal;
+  /** Told how much of the body has gone out: as it goes where the transport can, else once at the end. */
+  onUploadProgress?: UploadProgressListener;
 }
 
 /** Performs one exchange; resolves once the status and headers are in, the body streams on. */
 export type Transport = (request: TransportRequest) => Promise<Response>;
 
-export const fetchTransport: Transport = (request) =>
-  fetch(request.url, {
+/** The browser's fetch; it tells nothing of a body on its way, so progress is reported once the reply has come. */
+export const fetchTransport: Transport = async (request) => {
+  const response = await fetch(request.url, {
     method: request.method,
     headers: request.headers,
     body: request.body,
     signal: request.signal,
     ...(request.credentials ? { credentials: request.credentials } : {}),
   });
+  const size = knownBodySize(request.body);
+  if (size !== null) reportUploadProgress(request.onUploadProgress, size, size);
+  return response;
+};
 
 export class HttpFacilityUnavailableError extends Error {
   constructor(cause: unknown) {

@@ -29,7 +29,29 @@ describe('isApiOrigin', () => {
     ['http://api.example.com/api/v1/x', 'https://api.example.com', false],
     ['https://evil.example.com/x', '', false],
     ['//evil.example.com/x', '', false],
+    ['javascript:alert(1)', '', false],
+    ['data:text/plain,x', '/', false],
   ] as const)('%s against %s', (url, base, expected) => {
     expect(isApiOrigin(url, base)).toBe(expected);
+  });
+
+  // What the session headers follow is where the built URL resolves, not how its text looks.
+  it.each([
+    ['/api/v1/x', '/', true],
+    ['\\evil.com/x', '/', false],
+    ['/\\evil.com/x', '', false],
+    ['\\\\evil.com/x', '/api', true],
+    ['//evil.com', '/', false],
+    ['//evil.com/x', '/api', false],
+    ['/%5Cevil.com', '/', true],
+    ['/%5C%5Cevil.com/x', '/', true],
+    ['https://evil.com/x', '/', false],
+    ['HTTPS://EVIL.COM/x', '/api', false],
+    ['http://page.invalid.evil.com/x', '/', false],
+    ['https://api.example.com:8443/x', 'https://api.example.com', false],
+    ['\\evil.com/x', 'https://api.example.com', true],
+    ['javascript:alert(1)', '/', true],
+  ] as const)('the built request for %s under base %s keeps session headers: %s', (path, base, expected) => {
+    expect(isApiOrigin(buildRequestUrl(path, base), base)).toBe(expected);
   });
 });

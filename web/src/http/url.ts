@@ -39,15 +39,20 @@ export function buildRequestUrl(path: string, apiBaseUrl: string, query?: QueryP
   return appendQuery(alreadyPrefixed ? normalisedPath : `${base}${normalisedPath}`, query);
 }
 
-function pageOrigin(): string | null {
+// Relative addresses resolve against the page; outside a page (tests, workers) against a
+// stand-in origin, which still tells "same origin as the base" from "somewhere else".
+const STAND_IN_ORIGIN = 'http://page.invalid';
+
+function pageOrigin(): string {
   const location = (globalThis as { location?: { origin?: string } }).location;
-  return typeof location?.origin === 'string' && location.origin !== 'null' ? location.origin : null;
+  return typeof location?.origin === 'string' && location.origin !== 'null' ? location.origin : STAND_IN_ORIGIN;
 }
 
+/** The origin a request would actually reach, resolved the way the browser resolves it. */
 function originOf(url: string): string | null {
-  if (!isAbsoluteUrl(url)) return pageOrigin() ?? '';
   try {
-    return new URL(url, pageOrigin() ?? undefined).origin;
+    const resolved = new URL(url, pageOrigin());
+    return resolved.protocol === 'http:' || resolved.protocol === 'https:' ? resolved.origin : null;
   } catch {
     return null;
   }
@@ -55,7 +60,9 @@ function originOf(url: string): string | null {
 
 /**
  * Whether a request URL belongs to the API base's origin. Session headers are sent only
- * there, so a link to another site never receives the user's token.
+ * there, so a link to another site never receives the user's token. The judgement is made on
+ * the resolved URL, never on the text: "/\evil.com/x" looks like a path but resolves to
+ * another host.
  */
 export function isApiOrigin(url: string, apiBaseUrl: string): boolean {
   const target = originOf(url);

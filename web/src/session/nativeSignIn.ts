@@ -1,5 +1,6 @@
 import { z } from 'zod';
 
+import { looseRecord } from '../api/replies';
 import { isAuthPagePath, sessionScopeIdOf, trimmedOrNull, withSessionScopeParam } from './scopeAddress';
 import { writeSessionScope } from './scopeRecords';
 
@@ -13,7 +14,7 @@ export interface NativeTokenClaims {
   siteCode: string;
 }
 
-const claimsSchema = z.looseObject({
+const claimsSchema = looseRecord({
   auth_source: z.literal('native'),
   deployment_id: z.string(),
   account_uuid: z.unknown().optional(),

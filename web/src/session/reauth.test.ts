@@ -2,9 +2,20 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { desktopBridge } from './bridge';
-import { consumeHandOffMarker } from './handOffMarker';
+import { consumeAnyHandOff, consumeHandOffOf } from './handOffMarker';
 import { pageNavigator } from './pageAddress';
-import { canReauth, cancelReauth, reauthUrl, resetReauthState, scheduleReauth, signOut, sourceHandOffUrl } from './reauth';
+import {
+  canReauth,
+  cancelReauth,
+  reauthUrl,
+  redirectToDefaultSource,
+  redirectToNativeLogin,
+  resetReauthState,
+  scheduleReauth,
+  signInTarget,
+  signOut,
+  sourceHandOffUrl,
+} from './reauth';
 import { readSessionScope, writeSessionScope } from './scopeRecords';
 import { overrideSessionEnvironment } from './sessionEnvironment';
 import { useSessionStore } from './sessionStore';
@@ -110,8 +121,25 @@ describe('re-authentication timing', () => {
     expect(replace).toHaveBeenCalledTimes(1);
     expect(useSessionStore.getState().bootstrapStatus).toBe('redirecting');
     expect(await readSessionScope('s:w')).toBeNull();
-    signedIn();
+    // Late failures of the expired session belong to the same expiry.
     expect(scheduleReauth()).toBe(false);
+    signedIn(user, 'T');
+    expect(scheduleReauth()).toBe(false);
+  });
+
+  it('a session established after the redirect may expire and redirect again', async () => {
+    vi.useFakeTimers();
+    overrideSessionEnvironment({ desktop: true });
+    const open = vi.spyOn(desktopBridge, 'openExternal').mockResolvedValue(true);
+    for (const token of ['T1', 'T2', 'T3']) {
+      signedIn(user, token);
+      expect(scheduleReauth()).toBe(true);
+      expect(scheduleReauth()).toBe(false);
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(useSessionStore.getState().bootstrapStatus).toBe('redirecting');
+      expect(scheduleReauth()).toBe(false);
+    }
+    expect(open).toHaveBeenCalledTimes(3);
   });
 
   it('cancelling before the delay leaves page and session alone', async () => {
@@ -132,11 +160,42 @@ describe('re-authentication timing', () => {
     signedIn();
     scheduleReauth();
     await vi.advanceTimersByTimeAsync(1000);
-    expect(open).toHaveBeenCalledWith(expect.stringContaining('returnUrl=vorn%3A%2F%2Fauth%2Fcallback'));
+    expect(open).toHaveBeenCalledWith(expect.stringContaining('returnUrl=vorn%3A%2F%2Fauth%2Fcallback%3FhandOff%3D'));
     expect(replace).not.toHaveBeenCalled();
-    expect(consumeHandOffMarker()).toBe(true);
-    expect(consumeHandOffMarker()).toBe(false);
+    const callback = `${new URL(String(open.mock.calls[0]?.[0])).searchParams.get('returnUrl')}&idCode=c`;
+    expect(consumeHandOffOf(callback)).toBe(true);
+    expect(consumeHandOffOf(callback)).toBe(false);
   });
+
+  it('web shell marks this tab when it leaves for the source, not for its own login page', async () => {
+    vi.useFakeTimers();
+    signedIn();
+    scheduleReauth();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(replace).toHaveBeenCalledWith(expect.stringMatching(/^https:\/\/console\.example\/sso\/handoff\?/));
+    expect(consumeAnyHandOff()).toBe(true);
+    expect(consumeAnyHandOff()).toBe(false);
+    overrideSessionEnvironment({ desktop: false, authEntry: 'native' });
+    expect(redirectToNativeLogin()).toBe(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(consumeAnyHandOff()).toBe(false);
+    // A source on the page's own origin counts as a source all the same.
+    overrideSessionEnvironment({ desktop: false, authEntry: 'lantrel', defaultSourceUrl: `${location.origin}/console/sign-in` });
+    expect(redirectToDefaultSource()).toBe(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(consumeAnyHandOff()).toBe(true);
+  });
+
+  it.each(['javascript:alert(1)', 'file:///etc/passwd', 'vorn://auth/callback', 'data:text/html,x'])(
+    'never hands off to %s',
+    async (address) => {
+      signedIn({ ...user, siteInfo: { console: address, site_code: 's' } });
+      expect(canReauth()).toBe(false);
+      overrideSessionEnvironment({ desktop: false, authEntry: 'lantrel', defaultSourceUrl: address, sourceReauthClientId: 'vorn' });
+      expect(redirectToDefaultSource()).toBe(false);
+      expect(replace).not.toHaveBeenCalled();
+    },
+  );
 
   it('desktop falls back to in-page navigation when the opener fails', async () => {
     vi.useFakeTimers();
@@ -146,6 +205,22 @@ describe('re-authentication timing', () => {
     scheduleReauth();
     await vi.advanceTimersByTimeAsync(1000);
     expect(replace).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('where sign-in may take the page', () => {
+  it.each([
+    ['https://console.example/sso/handoff?x=1', true],
+    ['http://127.0.0.1:9000/console', true],
+    ['/login?deployment_id=d', true],
+    ['javascript:alert(1)', false],
+    ['JavaScript:alert(1)', false],
+    ['data:text/html,<p>x</p>', false],
+    ['file:///etc/passwd', false],
+    ['vorn://auth/callback?idCode=c', false],
+    ['blob:https://console.example/1', false],
+  ])('%s: %s', (url, allowed) => {
+    expect(signInTarget(url) !== null).toBe(allowed);
   });
 });
 

@@ -1,10 +1,10 @@
 import { resetUserEventHub } from '../events';
 import { AUTH_CALLBACK_URL, desktopBridge } from './bridge';
 import { consoleUrlOf, siteCodeOf } from './currentUser';
-import { markHandOffStarted } from './handOffMarker';
+import { bindHandOff, markHandOffStarted } from './handOffMarker';
 import { nativeLoginUrl, nativeTokenClaims, rememberNativeWorkspace, rememberedNativeWorkspace } from './nativeSignIn';
 import { currentPageHref, pageNavigator } from './pageAddress';
-import { sessionScopeIdOf } from './scopeAddress';
+import { isAuthPagePath, sessionScopeIdOf } from './scopeAddress';
 import { currentSessionScopeId, deleteSessionScope, readStoredScopeRecord } from './scopeRecords';
 import { sessionEnvironment, type SourceSiteInfo } from './sessionEnvironment';
 import { useSessionStore } from './sessionStore';
@@ -18,7 +18,8 @@ export const REAUTH_DELAY_MS = 1000;
 const HAND_OFF_PATH = '/sso/handoff';
 const LOCAL_HOSTS = new Set(['localhost', '127.0.0.1', '[::1]']);
 
-let redirected = false;
+/** The token whose expiry sent the page to sign in; undefined while no redirect is outstanding. */
+let redirectedToken: string | null | undefined;
 let pendingTimer: ReturnType<typeof setTimeout> | null = null;
 
 function pageUrl(): string {
@@ -29,12 +30,35 @@ function inAppPage(): string {
   return currentPageHref() ?? '/';
 }
 
+function isWebUrl(url: URL): boolean {
+  return url.protocol === 'http:' || url.protocol === 'https:';
+}
+
+/** Only web addresses leave the page for sign-in; a relative one stays on the page's origin. */
+export function signInTarget(url: string): URL | null {
+  try {
+    const target = new URL(url, window.location.href);
+    // Compared by scheme and host: the desktop page's own scheme has no origin a URL can name.
+    const samePage = target.protocol === window.location.protocol && target.host === window.location.host && target.host !== '';
+    return isWebUrl(target) || samePage ? target : null;
+  } catch {
+    return null;
+  }
+}
+
 export async function navigateToSignIn(url: string): Promise<void> {
   if (typeof window === 'undefined') return;
+  const target = signInTarget(url);
+  if (!target) return;
   if (sessionEnvironment().desktop) {
-    markHandOffStarted();
-    if (await desktopBridge.openExternal(url)) return;
+    const bound = bindHandOff(url, AUTH_CALLBACK_URL);
+    if (await desktopBridge.openExternal(bound)) return;
+    pageNavigator.replace(bound);
+    return;
   }
+  // The web shell's marker: this tab went to a source to sign in (the brand's own account pages
+  // finish without an id code, so going there leaves none).
+  if (target.origin !== window.location.origin || !isAuthPagePath(target.pathname)) markHandOffStarted();
   pageNavigator.replace(url);
 }
 
@@ -57,6 +81,7 @@ export function reauthTarget(): { sessionScope: string | null; sourceConsoleUrl:
 function handOffUrl(consoleUrl: string, reason: ReauthReason, returnUrl: string): string | null {
   try {
     const url = new URL(HAND_OFF_PATH, consoleUrl);
+    if (!isWebUrl(url)) return null;
     url.search = '';
     url.hash = '';
     url.searchParams.set('client', sessionEnvironment().sourceReauthClientId);
@@ -91,14 +116,28 @@ export function canReauth(reason: ReauthReason = 'token_expired'): boolean {
   return reauthUrl(pageUrl(), reason) !== null;
 }
 
+/**
+ * Whether the redirect of an earlier expiry still stands: until a new session is established
+ * (the store is ready with another token), later expired requests belong to the same expiry.
+ */
+function redirectOutstanding(): boolean {
+  if (redirectedToken === undefined) return false;
+  const { bootstrapStatus, authToken } = useSessionStore.getState();
+  if (bootstrapStatus === 'ready' && authToken !== redirectedToken) {
+    redirectedToken = undefined;
+    return false;
+  }
+  return true;
+}
+
 export function scheduleReauth(reason: ReauthReason = 'token_expired', delayMs = REAUTH_DELAY_MS): boolean {
-  if (typeof window === 'undefined' || redirected || pendingTimer !== null || !canReauth(reason)) return false;
+  if (typeof window === 'undefined' || redirectOutstanding() || pendingTimer !== null || !canReauth(reason)) return false;
   pendingTimer = setTimeout(() => {
     pendingTimer = null;
-    if (redirected) return;
+    if (redirectOutstanding()) return;
     const target = reauthUrl(pageUrl(), reason);
     if (!target) return;
-    redirected = true;
+    redirectedToken = useSessionStore.getState().authToken;
     void dropSession();
     useSessionStore.getState().startBootstrapRedirecting();
     void navigateToSignIn(target);
@@ -126,7 +165,7 @@ export function redirectToNativeLogin(): boolean {
 
 export function redirectToDefaultSource(): boolean {
   const target = sessionEnvironment().defaultSourceUrl;
-  if (!target) return false;
+  if (!target || !signInTarget(target)) return false;
   useSessionStore.getState().startBootstrapRedirecting();
   void navigateToSignIn(target);
   return true;
@@ -150,8 +189,8 @@ export function signOut(): boolean {
   return true;
 }
 
-/** Forgets the page-life redirect state; for tests that simulate a fresh page. */
+/** Forgets the redirect state; for tests that simulate a fresh page. */
 export function resetReauthState(): void {
   cancelReauth();
-  redirected = false;
+  redirectedToken = undefined;
 }

@@ -9,9 +9,11 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "http/cookie_file.h"
 #include "http/request_rules.h"
+#include "http/upload_queue.h"
 #include "http/url_scope.h"
 
 namespace keph::http {
@@ -63,6 +65,13 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
   bool body_complete = false;
   std::optional<std::string> body_error;
   std::deque<HttpClient::PieceCallback> readers;
+  // A body the page sends in pieces: what is queued, the page's write whose answer waits for
+  // room, whether the transfer waits for the next piece, and why no more pieces are taken.
+  std::optional<UploadQueue> upload;
+  HttpClient::WriteCallback upload_waiting;
+  bool upload_paused = false;
+  std::optional<std::string> upload_closed;
+  std::chrono::steady_clock::time_point upload_moved;  // the last piece in or bytes out
 
   // worker
   EasyPtr easy;
@@ -128,6 +137,7 @@ struct HttpClient::Impl {
         todo.swap(actions);
       }
       for (auto& a : todo) a();
+      fail_stalled_uploads();
       int running_count = 0;
       curl_multi_perform(multi.get(), &running_count);
       int left = 0;
@@ -152,6 +162,23 @@ struct HttpClient::Impl {
     for (auto& [easy, t] : running) curl_multi_remove_handle(multi.get(), easy);
     running.clear();
     save_cookies_if_changed();
+    run_all(deferred);
+  }
+
+  void fail_stalled_uploads() {
+    const auto now = std::chrono::steady_clock::now();
+    Deferred deferred;
+    {
+      std::lock_guard lock(mu);
+      std::vector<std::shared_ptr<Transfer>> stalled;
+      for (const auto& [rid, t] : requests) {
+        if (t->upload && !t->upload_closed && !t->upload->finished() &&
+            now - t->upload_moved > config.upload_stall_timeout) {
+          stalled.push_back(t);
+        }
+      }
+      for (auto& t : stalled) abort_locked(t, "the request body stopped coming", deferred);
+    }
     run_all(deferred);
   }
 
@@ -186,6 +213,10 @@ struct HttpClient::Impl {
     auto append = [&list](const std::string& line) { list.reset(curl_slist_append(list.release(), line.c_str())); };
     for (const auto& [name, value] : r.headers) append(value.empty() ? name + ";" : name + ": " + value);
     append("Expect:");
+    // libcurl labels a body without a type as a form ("application/x-www-form-urlencoded");
+    // the page's body goes out with the type the page gave it, or none.
+    const bool typed = std::any_of(r.headers.begin(), r.headers.end(), [](const auto& h) { return iequals(h.first, "content-type"); });
+    if (!typed) append("Content-Type:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list.get());
 
     if (r.method == "GET") {
@@ -194,7 +225,12 @@ struct HttpClient::Impl {
       curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
       curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-      if (r.body || r.method == "POST") {
+      if (r.body_length) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(*r.body_length));
+        curl_easy_setopt(e, CURLOPT_READFUNCTION, &Impl::on_upload_read);
+        curl_easy_setopt(e, CURLOPT_READDATA, t.get());
+      } else if (r.body || r.method == "POST") {
         static const std::uint8_t empty = 0;
         const std::uint8_t* data = r.body && !r.body->empty() ? r.body->data() : &empty;
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body ? r.body->size() : 0));
@@ -293,6 +329,33 @@ struct HttpClient::Impl {
     return n;
   }
 
+  // libcurl asks for more of a body sent in pieces: whatever is queued, or a pause until the
+  // page's next piece arrives.
+  static std::size_t on_upload_read(char* buffer, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    auto* impl = static_cast<Impl*>(t->owner);
+    Deferred deferred;
+    std::size_t copied = 0;
+    {
+      std::lock_guard lock(impl->mu);
+      if (t->stage != Stage::Sending && t->stage != Stage::Streaming) return CURL_READFUNC_ABORT;
+      if (!t->upload || t->upload_closed) return CURL_READFUNC_ABORT;
+      UploadQueue& upload = *t->upload;
+      if (upload.finished()) return 0;
+      if (upload.empty()) {
+        t->upload_paused = true;
+        return CURL_READFUNC_PAUSE;
+      }
+      const std::size_t before = upload.queued_bytes();
+      copied = upload.take(reinterpret_cast<std::uint8_t*>(buffer), size * count);
+      t->upload_moved = std::chrono::steady_clock::now();
+      impl->upload_queued_total -= before - upload.queued_bytes();
+      impl->acknowledge_locked(*t, deferred);
+    }
+    run_all(deferred);
+    return copied;
+  }
+
   void deliver_head(Transfer& t) {
     Deferred deferred;
     {
@@ -305,6 +368,12 @@ struct HttpClient::Impl {
       head.status_text = t.status_text;
       head.url = url ? url : t.request.url;
       head.headers = t.headers;
+      drop_decoded_body_headers(head.headers);
+      // An error answer ends the upload: libcurl sends no more of the body after it.
+      if (t.upload && !t.upload->finished() && head.status >= 300) {
+        close_upload_locked(t, "the server answered " + std::to_string(head.status) + " before the whole body was sent",
+                            deferred);
+      }
       head.body_rid = t.body_rid = next_id++;
       t.stage = Stage::Streaming;
       bodies[t.body_rid] = t.shared_from_this();
@@ -340,13 +409,17 @@ struct HttpClient::Impl {
           fail_locked(*t, "too many redirects", deferred);
         } else if (!scope.allows(next_url)) {
           fail_locked(*t, "redirect to " + next_url + " is not allowed by the URL scope", deferred);
+        } else if (auto next = follow_redirect(t->request, t->status, next_url); next.body_length) {
+          fail_locked(*t, "a body sent in pieces cannot be sent again to follow a redirect", deferred);
         } else {
-          t->request = follow_redirect(t->request, t->status, next_url);
+          if (t->upload) close_upload_locked(*t, "the redirect dropped the request body", deferred);
+          t->request = std::move(next);
           post_locked([this, t] { start_if_live(t); });
         }
       } else if (t->stage == Stage::Sending) {
         fail_locked(*t, code == CURLE_OK ? "the connection closed before a response" : curl_error, deferred);
       } else if (t->stage == Stage::Streaming) {
+        close_upload_locked(*t, "the request has ended", deferred);
         if (code == CURLE_OK) {
           t->body_complete = true;
         } else {
@@ -368,8 +441,17 @@ struct HttpClient::Impl {
 
   void abort_on_worker(const std::shared_ptr<Transfer>& t) { remove_easy(*t); }
 
+  // Lifts the pauses that no longer hold, keeping the one that does (a body the page has not
+  // read, or an upload waiting for its next piece).
   void resume_on_worker(const std::shared_ptr<Transfer>& t) {
-    if (t->easy) curl_easy_pause(t->easy.get(), CURLPAUSE_CONT);
+    if (!t->easy) return;
+    int mask = CURLPAUSE_CONT;
+    {
+      std::lock_guard lock(mu);
+      if (t->paused) mask |= CURLPAUSE_RECV;
+      if (t->upload_paused) mask |= CURLPAUSE_SEND;
+    }
+    curl_easy_pause(t->easy.get(), mask);
   }
 
   void save_cookies_if_changed() {
@@ -395,7 +477,45 @@ struct HttpClient::Impl {
     if (t.body_rid) bodies.erase(t.body_rid);
   }
 
+  // No more pieces are taken: the page's waiting write and every later one get `message`.
+  void close_upload_locked(Transfer& t, const std::string& message, Deferred& deferred) {
+    if (!t.upload || t.upload_closed) return;
+    t.upload_closed = message;
+    upload_queued_total -= t.upload->queued_bytes();
+    t.upload->clear();
+    if (auto cb = std::exchange(t.upload_waiting, nullptr)) {
+      deferred.push_back([cb = std::move(cb), message] { cb(make_error(message)); });
+    }
+  }
+
+  // Answers the page's waiting write once the transfer has made room for another piece.
+  void acknowledge_locked(Transfer& t, Deferred& deferred) {
+    if (!t.upload_waiting || !t.upload->has_room()) return;
+    deferred.push_back([cb = std::exchange(t.upload_waiting, nullptr), received = t.upload->received()] {
+      cb(received);
+    });
+  }
+
+  Result<void> queue_piece_locked(Transfer& t, std::uint64_t offset, Bytes piece) {
+    if (!t.upload) return make_error("request " + std::to_string(t.rid) + " has no body sent in pieces");
+    if (t.upload_closed) return make_error(*t.upload_closed);
+    if (piece.size() > config.max_upload_queued_total - std::min(upload_queued_total, config.max_upload_queued_total)) {
+      return make_error("too many body pieces are waiting to be sent");
+    }
+    const std::size_t size = piece.size();
+    auto queued = t.upload->push(offset, std::move(piece));
+    if (!queued) return queued.error();
+    upload_queued_total += size;
+    t.upload_moved = std::chrono::steady_clock::now();
+    if (t.upload_paused) {
+      t.upload_paused = false;
+      post_locked([this, self = t.shared_from_this()] { resume_on_worker(self); });
+    }
+    return {};
+  }
+
   void fail_locked(Transfer& t, const std::string& message, Deferred& deferred) {
+    close_upload_locked(t, message, deferred);
     t.stage = Stage::Finished;
     if (auto cb = std::exchange(t.on_head, nullptr)) {
       deferred.push_back([cb = std::move(cb), message] { cb(make_error(message)); });
@@ -458,6 +578,15 @@ struct HttpClient::Impl {
     }
   }
 
+  // Fails the transfer with `message` and stops it on the wire.
+  // `t` is held by value: failing it drops the tables' references to it.
+  void abort_locked(std::shared_ptr<Transfer> t, const std::string& message, Deferred& deferred) {
+    fail_locked(*t, message, deferred);
+    t->stage = Stage::Cancelled;
+    t->chunks.clear();
+    post_locked([this, t] { abort_on_worker(t); });
+  }
+
   void cancel(std::unordered_map<ResourceId, std::shared_ptr<Transfer>>& table, ResourceId rid,
               const char* message) {
     Deferred deferred;
@@ -465,11 +594,24 @@ struct HttpClient::Impl {
       std::lock_guard lock(mu);
       auto it = table.find(rid);
       if (it == table.end()) return;
-      auto t = it->second;
-      fail_locked(*t, message, deferred);
-      t->stage = Stage::Cancelled;
-      t->chunks.clear();
-      post_locked([this, t] { abort_on_worker(t); });
+      abort_locked(it->second, message, deferred);
+    }
+    run_all(deferred);
+  }
+
+  void cancel_all(const char* message) {
+    Deferred deferred;
+    {
+      std::lock_guard lock(mu);
+      // A request and its body may share one transfer: abort each transfer once.
+      std::unordered_set<Transfer*> seen;
+      std::vector<std::shared_ptr<Transfer>> open;
+      for (const auto* table : {&requests, &bodies}) {
+        for (const auto& [rid, transfer] : *table) {
+          if (seen.insert(transfer.get()).second) open.push_back(transfer);
+        }
+      }
+      for (auto& transfer : open) abort_locked(transfer, message, deferred);
     }
     run_all(deferred);
   }
@@ -489,6 +631,7 @@ struct HttpClient::Impl {
   std::unordered_map<ResourceId, std::shared_ptr<Transfer>> requests;
   std::unordered_map<ResourceId, std::shared_ptr<Transfer>> bodies;
   ResourceId next_id = 1;
+  std::size_t upload_queued_total = 0;  // piece bytes held for all requests
   std::thread worker;
 };
 
@@ -502,6 +645,11 @@ Result<ResourceId> HttpClient::fetch(Request request) {
   auto t = std::make_shared<Transfer>();
   t->owner = impl_.get();
   t->request = std::move(clean).value();
+  if (const auto length = t->request.body_length) {
+    if (*length > impl_->config.max_upload_bytes) return make_error("the declared request body is too large");
+    t->upload.emplace(*length, UploadLimits{impl_->config.max_upload_piece_bytes, impl_->config.max_upload_queued_pieces});
+    t->upload_moved = std::chrono::steady_clock::now();
+  }
   std::lock_guard lock(impl_->mu);
   t->rid = impl_->next_id++;
   impl_->requests[t->rid] = t;
@@ -543,11 +691,34 @@ void HttpClient::fetch_read_body(ResourceId body_rid, PieceCallback done) {
   Impl::run_all(deferred);
 }
 
+void HttpClient::fetch_write_body(ResourceId rid, std::uint64_t offset, Bytes piece, WriteCallback done) {
+  Impl::Deferred deferred;
+  std::optional<Error> refused;
+  {
+    std::lock_guard lock(impl_->mu);
+    auto it = impl_->requests.find(rid);
+    if (it == impl_->requests.end()) {
+      refused = make_error("unknown or finished request " + std::to_string(rid));
+    } else if (auto queued = impl_->queue_piece_locked(*it->second, offset, std::move(piece)); !queued) {
+      refused = queued.error();
+      // A body with a piece missing or out of place must never reach the server as if whole.
+      if (!it->second->upload_closed) impl_->abort_locked(it->second, "request body: " + refused->message, deferred);
+    } else {
+      it->second->upload_waiting = std::move(done);
+      impl_->acknowledge_locked(*it->second, deferred);
+    }
+  }
+  Impl::run_all(deferred);
+  if (refused) done(*refused);
+}
+
 void HttpClient::fetch_cancel(ResourceId rid) { impl_->cancel(impl_->requests, rid, "request cancelled"); }
 
 void HttpClient::fetch_cancel_body(ResourceId body_rid) {
   impl_->cancel(impl_->bodies, body_rid, "response body cancelled");
 }
+
+void HttpClient::fetch_cancel_all() { impl_->cancel_all("request cancelled"); }
 
 std::size_t HttpClient::open_resources() const {
   std::lock_guard lock(impl_->mu);
@@ -557,6 +728,11 @@ std::size_t HttpClient::open_resources() const {
 }  // namespace keph::http
 
 namespace keph::http {
+std::size_t HttpClient::queued_upload_bytes() const {
+  std::lock_guard lock(impl_->mu);
+  return impl_->upload_queued_total;
+}
+
 std::size_t HttpClient::queued_body_bytes(ResourceId body_rid) const {
   std::lock_guard lock(impl_->mu);
   auto it = impl_->bodies.find(body_rid);

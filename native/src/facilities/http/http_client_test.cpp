@@ -8,89 +8,12 @@
 #include <future>
 #include <thread>
 
-#include "testing/loopback_server.h"
-#include "testing/temp_dir.h"
+#include "http/http_client_fixture.h"
 
 namespace keph::http {
 namespace {
 
 using namespace std::chrono_literals;
-using keph::testing::LoopbackServer;
-using keph::testing::TempDir;
-
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-class HttpClientTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDir("keph-http");
-    pki_ = new keph::testing::TestPki(keph::testing::make_test_pki(dir_->path()));
-    server_ = new LoopbackServer(*pki_, dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete pki_;
-    delete dir_;
-  }
-
-  HttpConfig config(std::vector<std::string> scope = {}) const {
-    HttpConfig c;
-    c.url_scope = scope.empty() ? std::vector<std::string>{server_->url() + "/**"} : std::move(scope);
-    c.ca_bundle = pki_->ca_cert;
-    return c;
-  }
-
-  static Result<ResponseHead> send(HttpClient& client, ResourceId rid) {
-    std::promise<Result<ResponseHead>> p;
-    client.fetch_send(rid, [&p](Result<ResponseHead> r) { p.set_value(std::move(r)); });
-    return p.get_future().get();
-  }
-  static Result<BodyPiece> read(HttpClient& client, ResourceId body) {
-    std::promise<Result<BodyPiece>> p;
-    client.fetch_read_body(body, [&p](Result<BodyPiece> r) { p.set_value(std::move(r)); });
-    return p.get_future().get();
-  }
-  static std::string read_all(HttpClient& client, ResourceId body) {
-    std::string out;
-    for (;;) {
-      auto piece = read(client, body);
-      if (!piece) return out + "<error: " + piece.error().message + ">";
-      if (piece.value().end) return out;
-      out += text(piece.value().data);
-    }
-  }
-  static ResponseHead get(HttpClient& client, const std::string& url, Headers headers = {}) {
-    auto rid = client.fetch({"GET", url, std::move(headers), {}});
-    EXPECT_TRUE(rid) << (rid ? "" : rid.error().message);
-    auto head = send(client, rid.value());
-    EXPECT_TRUE(head) << (head ? "" : head.error().message);
-    return head.value();
-  }
-  static std::string server_log() {
-    HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
-    auto head = get(probe, server_->url() + "/__test/requests");
-    return read_all(probe, head.body_rid);
-  }
-  static void clear_server_log() {
-    HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
-    auto rid = probe.fetch({"DELETE", server_->url() + "/__test/requests", {}, {}});
-    auto head = send(probe, rid.value());
-    read_all(probe, head.value().body_rid);
-  }
-
-  static void release(const std::string& gate) {
-    HttpClient probe(HttpConfig{{server_->url() + "/**"}, {}, pki_->ca_cert});
-    auto head = get(probe, server_->url() + "/__test/release?name=" + gate);
-    read_all(probe, head.body_rid);
-  }
-
-  static TempDir* dir_;
-  static keph::testing::TestPki* pki_;
-  static LoopbackServer* server_;
-};
-TempDir* HttpClientTest::dir_ = nullptr;
-keph::testing::TestPki* HttpClientTest::pki_ = nullptr;
-LoopbackServer* HttpClientTest::server_ = nullptr;
 
 TEST_F(HttpClientTest, GetDeliversHeadThenBodyThenEnd) {
   HttpClient client(config());
@@ -113,6 +36,19 @@ TEST_F(HttpClientTest, PostSendsBodyAndHeaders) {
   EXPECT_NE(body.find("\"method\": \"POST\""), std::string::npos) << body;
   EXPECT_NE(body.find("[\"x-ai-auth-token\", \"tok\"]"), std::string::npos) << body;
   EXPECT_NE(body.find("\"body\": \"cGluZw==\""), std::string::npos) << body;
+}
+
+TEST_F(HttpClientTest, ACompressedReplyReachesThePageDecodedWithoutItsEncodingHeaders) {
+  HttpClient client(config());
+  const auto head = get(client, server_->url() + "/gzip?text=hello,&repeat=1000");
+  EXPECT_EQ(head.status, 200);
+  for (const auto& [name, value] : head.headers) {
+    EXPECT_NE(name, "Content-Encoding") << value;
+    EXPECT_NE(name, "Content-Length") << value;  // the compressed length, not what the page reads
+  }
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += "hello,";
+  EXPECT_EQ(read_all(client, head.body_rid), expected);
 }
 
 TEST_F(HttpClientTest, PiecesArriveBeforeTheBodyEnds) {
@@ -155,6 +91,21 @@ TEST_F(HttpClientTest, CancellingTheRequestEndsItsBodyToo) {
   EXPECT_FALSE(read(client, head.value().body_rid));
   client.fetch_cancel(rid.value());  // a second cancel is harmless
   release("cancel-req");
+}
+
+TEST_F(HttpClientTest, CancellingEverythingEndsEveryOpenRequestAndBody) {
+  HttpClient client(config());
+  const auto a = get(client, server_->url() + "/gated?name=all-a");
+  auto rid = client.fetch({"GET", server_->url() + "/gated?name=all-b", {}, {}});
+  ASSERT_TRUE(rid);
+  client.fetch_cancel_all();
+  EXPECT_FALSE(read(client, a.body_rid));
+  EXPECT_FALSE(send(client, rid.value()));
+  release("all-a");
+  release("all-b");
+  for (int i = 0; i < 200 && client.open_resources() != 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(client.open_resources(), 0u);
+  client.fetch_cancel_all();  // nothing left: harmless
 }
 
 TEST_F(HttpClientTest, OutOfScopeUrlIsRefusedBeforeAnyConnection) {

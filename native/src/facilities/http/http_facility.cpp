@@ -18,6 +18,15 @@ nlohmann::json headers_json(const http::Headers& headers) {
   return list;
 }
 
+// Absent or null: nothing; otherwise a whole number of bytes. The outer optional says whether the
+// argument was well formed.
+std::optional<std::optional<std::uint64_t>> count_arg(const nlohmann::json& args, std::string_view key) {
+  const auto found = args.find(key);
+  if (found == args.end() || found->is_null()) return std::optional<std::uint64_t>();
+  if (!found->is_number_unsigned()) return std::nullopt;
+  return std::optional<std::uint64_t>(found->get<std::uint64_t>());
+}
+
 std::optional<http::Headers> headers_arg(const nlohmann::json& args) {
   http::Headers headers;
   const auto found = args.find("headers");
@@ -73,10 +82,17 @@ class HttpFacility final : public shell::Facility {
     if (context.deployment.ca_bundle) config.ca_bundle = *context.deployment.ca_bundle;
     config.user_agent = context.package_name + "/" + context.version;
     config.proxy_for = system_proxy_for;
+    max_piece_bytes_ = config.max_upload_piece_bytes;
     client_ = std::make_unique<http::HttpClient>(std::move(config));
   }
 
   void shutdown() override { client_.reset(); }
+
+  // A reloaded page can no longer read or cancel what the old one started; the program has one
+  // window, so everything open belongs to the page that went.
+  void page_replaced(std::string_view /*window*/) override {
+    if (client_) client_->fetch_cancel_all();
+  }
 
   void invoke(const shell::Invocation& call, shell::CommandReply reply) override {
     if (!client_) return reply.reject("the HTTP facility is not running");
@@ -98,6 +114,8 @@ class HttpFacility final : public shell::Facility {
         data.push_back(piece.value().end ? 1 : 0);
         reply.resolve(to_base64(data));
       });
+    } else if (call.command == "fetch_write_body") {
+      write_body(call, *rid, std::move(reply));
     } else if (call.command == "fetch_cancel") {
       client_->fetch_cancel(*rid);
       reply.resolve(nullptr);
@@ -120,14 +138,40 @@ class HttpFacility final : public shell::Facility {
     if (!headers) return reply.reject(shell::arg_error(call.command, "headers", "a list of [name, value] pairs"));
     auto body = bytes_arg(args, "body");
     if (!body) return reply.reject(shell::arg_error(call.command, "body", "Base64 text or null"));
+    auto body_length = count_arg(args, "bodyLength");
+    if (!body_length) return reply.reject(shell::arg_error(call.command, "bodyLength", "a byte count or null"));
     if (!call.scope.allows_url(*url)) return reply.reject("url not allowed on the configured scope: " + *url);
     const bool has_body = args.contains("body") && !args["body"].is_null();
-    auto rid = client_->fetch({*method, *url, std::move(*headers), has_body ? std::optional<Bytes>(*body) : std::nullopt});
+    auto rid = client_->fetch({*method, *url, std::move(*headers), has_body ? std::optional<Bytes>(*body) : std::nullopt,
+                               *body_length});
     if (!rid) return reply.reject(rid.error().message);
     reply.resolve(rid.value());
   }
 
+  // One piece of a body sent in pieces: {rid, offset, data}. The text is measured before it is
+  // decoded, so an oversized piece costs nothing more than its message.
+  void write_body(const shell::Invocation& call, http::ResourceId rid, shell::CommandReply reply) {
+    const auto& args = call.args;
+    const auto offset = args.find("offset");
+    if (offset == args.end() || !offset->is_number_unsigned()) {
+      return reply.reject(shell::arg_error(call.command, "offset", "a byte count"));
+    }
+    const auto data = args.find("data");
+    if (data == args.end() || !data->is_string()) return reply.reject(shell::arg_error(call.command, "data", "Base64 text"));
+    if (data->get_ref<const std::string&>().size() > (max_piece_bytes_ + 2) / 3 * 4) {
+      client_->fetch_cancel(rid);
+      return reply.reject("a body piece of more than " + std::to_string(max_piece_bytes_) + " bytes");
+    }
+    auto piece = bytes_arg(args, "data");
+    if (!piece) return reply.reject(shell::arg_error(call.command, "data", "Base64 text"));
+    client_->fetch_write_body(rid, offset->get<std::uint64_t>(), std::move(*piece), [reply](Result<std::uint64_t> accepted) {
+      if (!accepted) return reply.reject(accepted.error().message);
+      reply.resolve(accepted.value());
+    });
+  }
+
   std::unique_ptr<http::HttpClient> client_;
+  std::size_t max_piece_bytes_ = 0;
 };
 
 }  // namespace

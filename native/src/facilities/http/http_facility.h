@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP facility as the shell registers it: "http.fetch", "http.fetch_send",
-// "http.fetch_read_body", "http.fetch_cancel", "http.fetch_cancel_body".
+// "http.fetch_write_body", "http.fetch_read_body", "http.fetch_cancel", "http.fetch_cancel_body".
 #include <memory>
 
 #include "shell/facility.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,9 @@ struct Request {
   std::string url;
   Headers headers;
   std::optional<Bytes> body;
+  // A body that the page sends in pieces after fetch() (fetch_write_body): its length in bytes,
+  // declared up front. Never together with `body`.
+  std::optional<std::uint64_t> body_length = std::nullopt;
 };
 
 struct ResponseHead {
@@ -51,6 +55,15 @@ struct HttpConfig {
   std::size_t max_piece_bytes = 512 * 1024;
   // Received bytes the page has not read yet; beyond this the transfer pauses.
   std::size_t max_queued_bytes = 1024 * 1024;
+  // Request bodies sent in pieces: the largest piece, the pieces held per request, the largest
+  // declared body, and the piece bytes held for all requests together.
+  std::size_t max_upload_piece_bytes = 1024 * 1024;
+  std::size_t max_upload_queued_pieces = 3;
+  std::uint64_t max_upload_bytes = std::uint64_t{4} << 30;
+  std::size_t max_upload_queued_total = 64 * 1024 * 1024;
+  // A body whose pieces stop coming (or stop being sent) for this long fails its request, so a
+  // page that went away mid-upload (a reload) does not keep a connection and its pieces.
+  std::chrono::milliseconds upload_stall_timeout{120'000};
   long connect_timeout_seconds = 30;
   int max_redirects = 10;
 };

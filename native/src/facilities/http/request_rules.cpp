@@ -55,9 +55,26 @@ Result<Request> sanitize_request(Request request) {
     if (!is_token(name)) return make_error("invalid header name");
     if (!is_header_value(value)) return make_error("invalid value for header " + name);
   }
+  if (request.body && request.body_length) return make_error("a request body both inline and in pieces");
   drop_headers(request.headers, is_transport_header);
-  if (request.method == "GET" || request.method == "HEAD") request.body.reset();
+  if (request.method == "GET" || request.method == "HEAD") {
+    request.body.reset();
+    request.body_length.reset();
+  }
   return request;
+}
+
+void drop_decoded_body_headers(Headers& headers) {
+  const bool encoded = std::any_of(headers.begin(), headers.end(), [](const auto& h) {
+    if (lower(h.first) != "content-encoding") return false;
+    const auto value = lower(h.second);
+    return !value.empty() && value != "identity";
+  });
+  if (!encoded) return;
+  std::erase_if(headers, [](const auto& h) {
+    const auto name = lower(h.first);
+    return name == "content-encoding" || name == "content-length";
+  });
 }
 
 bool is_redirect_status(long status) {
@@ -72,6 +89,7 @@ Request follow_redirect(const Request& previous, long status, const std::string&
   if (to_get) {
     next.method = "GET";
     next.body.reset();
+    next.body_length.reset();
     std::erase_if(next.headers, [](const auto& h) {
       const auto n = lower(h.first);
       return n == "content-type" || n == "content-encoding" || n == "content-language" || n == "content-location";

@@ -64,5 +64,35 @@ TEST(RequestRules, SanitizeRefusesInjectionAndDropsTransportHeaders) {
   EXPECT_EQ(ok.value().headers[0].first, "x-a");
 }
 
+TEST(RequestRules, ADecodedBodyLosesItsEncodingAndCompressedLength) {
+  struct Case {
+    Headers headers;
+    Headers kept;
+  };
+  const Case cases[] = {
+      {{{"Content-Encoding", "gzip"}, {"Content-Length", "31"}, {"Content-Type", "text/plain"}},
+       {{"Content-Type", "text/plain"}}},
+      {{{"content-length", "9"}, {"CONTENT-ENCODING", "br"}}, {}},
+      {{{"Content-Encoding", "identity"}, {"Content-Length", "5"}},
+       {{"Content-Encoding", "identity"}, {"Content-Length", "5"}}},
+      {{{"Content-Length", "5"}, {"Content-Type", "text/plain"}}, {{"Content-Length", "5"}, {"Content-Type", "text/plain"}}},
+  };
+  for (auto c : cases) {
+    drop_decoded_body_headers(c.headers);
+    EXPECT_EQ(c.headers, c.kept);
+  }
+}
+
+TEST(RequestRules, ABodyIsEitherInlineOrInPiecesAndNeverOnAGet) {
+  Request both{"POST", "https://a/", {}, Bytes{'x'}, 1};
+  EXPECT_FALSE(sanitize_request(both));
+  auto get = sanitize_request({"GET", "https://a/", {}, std::nullopt, 10});
+  ASSERT_TRUE(get);
+  EXPECT_FALSE(get.value().body_length);
+  Request pieces{"POST", "https://a/x", {{"Content-Type", "application/zip"}}, std::nullopt, 10};
+  EXPECT_FALSE(follow_redirect(pieces, 303, "https://a/y").body_length);
+  EXPECT_EQ(follow_redirect(pieces, 307, "https://a/y").body_length, 10u);
+}
+
 }  // namespace
 }  // namespace keph::http

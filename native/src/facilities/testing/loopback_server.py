@@ -12,11 +12,17 @@ Routes (all under https://127.0.0.1:PORT or https://localhost:PORT):
   /files/NAME[?truncate=N]    a file of --root; with truncate, announces the full length but sends N bytes
   /gated?name=G               chunked: one piece "first", then waits for /__test/release?name=G, then "second"
   /ticks?count=N&interval_ms=M   chunked: N pieces, each the wall-clock time it was sent (ns) and a newline
+  /sink?name=S                reads the request body block by block (never whole) and answers
+                              {name, bytes, sha256, crc32, contentType}; recorded with whether it was complete
+  /gzip?text=T&repeat=N       T repeated N times, gzip-compressed, with the compressed Content-Length
   any other path              the file at that path under --root, when there is one (release-host layout)
   /__test/requests            the recorded request paths (GET) or clears them (DELETE)
+  /__test/sinks               the recorded /sink bodies (GET) or clears them (DELETE)
 """
 import argparse
 import base64
+import gzip
+import hashlib
 import json
 import os
 import socket
@@ -24,12 +30,14 @@ import ssl
 import sys
 import threading
 import time
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
 
 RECORDED = []
 RECORD_LOCK = threading.Lock()
 GATES = {}
+SINKS = []
 
 
 def gate(name):
@@ -67,8 +75,33 @@ class Handler(BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
+    def _sink(self, name):
+        """Counts and hashes the body as it arrives, so a large upload costs only one block."""
+        length = int(self.headers.get("Content-Length") or 0)
+        digest, crc, count = hashlib.sha256(), 0, 0
+        try:
+            while count < length:
+                block = self.rfile.read(min(1 << 16, length - count))
+                if not block:
+                    break
+                digest.update(block)
+                crc = zlib.crc32(block, crc)
+                count += len(block)
+        except (ConnectionResetError, ssl.SSLError, OSError):
+            pass
+        doc = {"name": name, "bytes": count, "declared": length, "complete": count == length,
+               "sha256": digest.hexdigest(), "crc32": crc, "contentType": self.headers.get("Content-Type")}
+        with RECORD_LOCK:
+            SINKS.append(doc)
+        if count < length:
+            self.close_connection = True
+            return None
+        return self._send(200, json.dumps(doc).encode(), "application/json")
+
     def _handle(self):
         path = urlparse(self.path).path
+        if path == "/sink":
+            return self._sink(self._query().get("name", ""))
         body = self._body()
         if not path.startswith("/__test/"):
             with RECORD_LOCK:
@@ -127,6 +160,14 @@ class Handler(BaseHTTPRequestHandler):
             except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
                 self.close_connection = True
             return None
+        if path == "/gzip":
+            data = gzip.compress((q.get("text", "") * int(q.get("repeat", 1))).encode())
+            return self._send(200, data, "text/plain", extra=[("Content-Encoding", "gzip")])
+        if path == "/__test/sinks":
+            with RECORD_LOCK:
+                if self.command == "DELETE":
+                    SINKS.clear()
+                return self._send(200, json.dumps(SINKS).encode(), "application/json")
         if path == "/__test/release":
             gate(q.get("name", "")).set()
             return self._send(200, b"released")

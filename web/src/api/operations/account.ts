@@ -1,15 +1,16 @@
 // Sign-in, current user and workspace operations.
 import { defineJsonLinesOperation, defineOperation } from '../defineOperation';
+import { currentUserSchema, exchangeAuthTokenReply } from '../replies';
 
-export const exchangeAuthToken = defineOperation({ id: 'exchangeAuthToken', method: 'GET', path: '/api/v1/auth/token' });
-export const fetchCurrentUser = defineOperation({ id: 'fetchCurrentUser', method: 'GET', path: '/api/v1/current' });
+export const exchangeAuthToken = defineOperation({ id: 'exchangeAuthToken', method: 'GET', path: '/api/v1/auth/token', content: exchangeAuthTokenReply });
+export const fetchCurrentUser = defineOperation({ id: 'fetchCurrentUser', method: 'GET', path: '/api/v1/current', content: currentUserSchema });
 export const getCurrentDeployment = defineOperation({ id: 'getCurrentDeployment', method: 'GET', path: '/api/v1/current/deployment' });
 
 export const getAuthSession = defineOperation({ id: null, method: 'GET', path: '/api/v1/auth/session' });
 export const getAuthSites = defineOperation({ id: null, method: 'GET', path: '/api/v1/auth/sites' });
 export const getAuthCaptcha = defineOperation({ id: null, method: 'GET', path: '/api/v1/auth/captcha' });
 export const postAuthCode = defineOperation({ id: null, method: 'POST', path: '/api/v1/auth/code' });
-export const postAuthLogin = defineOperation({ id: null, method: 'POST', path: '/api/v1/auth/login' });
+export const postAuthLogin = defineOperation({ id: null, method: 'POST', path: '/api/v1/auth/pelisk/login' });
 export const postAuthRegister = defineOperation({ id: null, method: 'POST', path: '/api/v1/auth/register' });
 export const postAuthLogout = defineOperation({ id: null, method: 'POST', path: '/api/v1/auth/logout' });
 export const postAuthMfa = defineOperation({ id: null, method: 'POST', path: '/api/v1/auth/mfa' });

@@ -1,9 +1,10 @@
 // Agents, their install settings, bindings and bot.
 import { defineByteStreamOperation, defineOperation } from '../defineOperation';
+import { pageReply } from '../replies';
 
-export const fetchAgentList = defineOperation({ id: 'fetchAgentList', method: 'GET', path: '/api/v1/agents' });
+export const fetchAgentList = defineOperation({ id: 'fetchAgentList', method: 'GET', path: '/api/v1/agents', content: pageReply });
 export const createAgent = defineOperation({ id: 'createAgent', method: 'POST', path: '/api/v1/agents' });
-export const fetchAvailableAgentList = defineOperation({ id: 'fetchAvailableAgentList', method: 'GET', path: '/api/v1/agents/available' });
+export const fetchAvailableAgentList = defineOperation({ id: 'fetchAvailableAgentList', method: 'GET', path: '/api/v1/agents/available', content: pageReply });
 export const getAgentsStatuses = defineOperation({ id: 'getAgentsStatuses', method: 'GET', path: '/api/v1/agents/statuses' });
 export const fetchAgentCreateCheck = defineOperation({ id: 'fetchAgentCreateCheck', method: 'GET', path: '/api/v1/agents/create/check' });
 export const getAgentsNameCheck = defineOperation({ id: 'getAgentsNameCheck', method: 'GET', path: '/api/v1/agents/name:check' });

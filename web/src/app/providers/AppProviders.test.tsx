@@ -2,12 +2,18 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+// Imported once at collection, outside any test's time budget: the provider tree pulls in the
+// whole kit, the locales and the update flow, which can take seconds on a loaded machine. The
+// bridge is read when the report is sent, so it can be installed by the test itself.
+import { applyLocale } from '../../i18n';
+import { makeHttpError, notifyHttpError } from '../../http';
+import { AppProviders } from './AppProviders';
+
 type Host = { __KEPH_IPC__?: { invoke: (name: string) => Promise<unknown> } };
 
 afterEach(() => {
   cleanup();
   delete (window as unknown as Host).__KEPH_IPC__;
-  vi.resetModules();
 });
 
 describe('AppProviders', () => {
@@ -19,7 +25,6 @@ describe('AppProviders', () => {
         return true;
       }),
     };
-    const { AppProviders } = await import('./AppProviders');
     function Child() {
       order.push('child rendered');
       return <p>signed out</p>;
@@ -40,5 +45,21 @@ describe('AppProviders', () => {
     await act(async () => {});
     expect(order.filter((entry) => entry === 'report_frontend_ready')).toHaveLength(1);
     expect(order.indexOf('child rendered')).toBeLessThan(order.indexOf('report_frontend_ready'));
+  });
+
+  it('turns failed requests into error toasts for any page below it, and lets go when it leaves', async () => {
+    await applyLocale('en-US');
+    const failure = () =>
+      makeHttpError({ message: 'x', translationKey: null, method: 'GET', url: '/api/v1/session-shares/current', body: { code: 500, errorCode: 'boom', message: 'share failed' } });
+    const { unmount } = render(
+      <AppProviders>
+        <p>public page</p>
+      </AppProviders>,
+    );
+    act(() => notifyHttpError(failure()));
+    expect((await screen.findAllByText(/share failed/)).length).toBeGreaterThan(0);
+    expect(document.querySelector('.ui-toast--error')).not.toBeNull();
+    unmount();
+    expect(() => notifyHttpError(failure())).not.toThrow();
   });
 });

@@ -6,6 +6,7 @@ import { ThemeProvider } from '../../theme';
 import { ExternalLinkInterceptor } from '../../platform';
 import { installStyleNonce, ToastProvider } from '../../ui';
 import { DesktopUpdateModal } from '../update';
+import { HttpErrorToastBridge } from './HttpErrorToastBridge';
 
 // Modal layers inject their scroll-lock style at run time; give it the page's nonce first.
 installStyleNonce();
@@ -13,8 +14,9 @@ installStyleNonce();
 let readyReported = false;
 
 /**
- * The provider tree around the application: languages, theme and toasts, with the desktop
- * update dialog and the external-link interceptor (both idle in a browser). Once the initial
+ * The provider tree around the application: languages, theme and toasts, with the bridge from
+ * failed requests to toasts, the desktop update dialog and the external-link interceptor (both
+ * idle in a browser). Once the initial
  * tree has mounted, the page tells the desktop shell it has started (once per page load).
  */
 export function AppProviders({ children }: { children: ReactNode }) {
@@ -31,6 +33,7 @@ export function AppProviders({ children }: { children: ReactNode }) {
     <LocaleProvider>
       <ThemeProvider>
         <ToastProvider>
+          <HttpErrorToastBridge />
           <ExternalLinkInterceptor />
           <DesktopUpdateModal />
           {children}

@@ -24,8 +24,8 @@ describe('route table', () => {
     ['/agents/a1/workspace/webhooks?tab=2&sessionScope=s:w', '/agents/a1/workspace/task-intake', '?tab=2&sessionScope=s:w'],
   ])('%s redirects to %s without a history entry', async (from, pathname, search) => {
     const router = renderAt(from);
-    // The target page is a lazy chunk: its first load in this environment may take a while.
-    await waitFor(() => expect(router.state.location.pathname).toBe(pathname), { timeout: 5000 });
+    // A redirect to a lazily loaded page commits once the page's module has loaded.
+    await waitFor(() => expect(router.state.location.pathname).toBe(pathname), { timeout: 5_000 });
     expect(router.state.location.search).toBe(search);
     expect(router.state.historyAction).toBe('REPLACE');
   });
@@ -41,12 +41,16 @@ describe('route table', () => {
   it.each([
     ['/agents', 'Agents'],
     ['/agents/a1/workspace/skills', 'Skills'],
-    ['/settings/token-stats', 'Token usage'],
-    ['/playground/chat', 'Chat'],
   ])('%s shows its placeholder with the route title', async (path, title) => {
     renderAt(path);
     expect(await screen.findByRole('heading', { level: 1, name: title })).toBeTruthy();
   });
+
+  it('/playground/chat opens the conversation page (its chunk loads on demand)', async () => {
+    renderAt('/playground/chat');
+    expect(await screen.findByRole('heading', { level: 1, name: 'Chat' }, { timeout: 15_000 })).toBeTruthy();
+    expect(screen.getByRole('log')).toBeTruthy();
+  }, 20_000);
 
   it('keeps the document title in step with the page', async () => {
     renderAt('/agents');

@@ -5,7 +5,6 @@ import {
   fillPathTemplate,
   getSessionsBySessionUuidAttachments,
   putSessionsBySessionUuidApprovalMode,
-  requestOptionalEnvelope,
   uploadSessionAsset,
   withRealOperations,
 } from '../../api';
@@ -84,10 +83,9 @@ export async function uploadSessionAttachment(input: { file: File; sessionUuid: 
   const form = new FormData();
   form.append('file', input.file);
   form.append('type', input.file.type.startsWith('image/') ? 'image' : input.file.type.startsWith('video/') ? 'video' : 'file');
-  // The upload may answer with or without the reply envelope.
-  const url = fillPathTemplate(uploadSessionAsset.path, { session_uuid: sessionUuid });
-  const reply = readRecord(await requestOptionalEnvelope(url, { method: 'POST', body: form }));
-  const attachment = parseMessageAttachment(reply?.attachment);
+  // The upload may answer with or without the reply envelope; the operation reads both.
+  const reply = await uploadSessionAsset({ session_uuid: sessionUuid }, form);
+  const attachment = parseMessageAttachment(reply.attachment);
   if (!attachment) throw new Error('上传附件成功，但响应中缺少有效附件信息');
   return attachment;
 }

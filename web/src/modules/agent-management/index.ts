@@ -22,3 +22,4 @@ export {
 } from './model/workspaceNavigation';
 export { registerWorkspaceSlot, type AgentWorkspaceSummary, type WorkspaceSlots } from './views/workspace/workspaceSlots';
 export type * from './views/workspace/workspaceSlots';
+export { getCurrentDeployment, readDeploymentType, INVALID_DEPLOYMENT_TYPE, type DeploymentType } from './model/deployment';

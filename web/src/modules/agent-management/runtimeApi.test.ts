@@ -1,35 +1,17 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { configureApiMockSwitch, registerApiMocks } from '../../api';
 import { resetApiDispatcherForTests } from '../../api/dispatcher';
 import { configureHttpClient } from '../../http';
 import { resetHttpClientSettings } from '../../http/settings';
 import { jsonReply, stubFetch } from '../../http/testSupport';
 import { encodeInstallConfig } from './model/install/installDocument';
 import { DEFAULT_MODEL_ACCESS } from './model/install/modelAccess';
-import { loadByokSettings, loadCurrentDeployment } from './runtimeApi';
+import { loadByokSettings } from './runtimeApi';
 
 afterEach(() => {
   resetApiDispatcherForTests();
   resetHttpClientSettings();
   vi.unstubAllGlobals();
-});
-
-describe('runtime requests', () => {
-  it.each([
-    [{ deployment_type: 'saas' }, 'saas'],
-    [{ deployment_type: 'self_hosted' }, 'self_hosted'],
-  ])('deployment %j', async (reply, expected) => {
-    configureApiMockSwitch(() => true);
-    registerApiMocks({ getCurrentDeployment: () => reply });
-    expect(await loadCurrentDeployment()).toBe(expected);
-  });
-
-  it('refuses an unknown deployment type', async () => {
-    configureApiMockSwitch(() => true);
-    registerApiMocks({ getCurrentDeployment: () => ({ deployment_type: 'hybrid' }) });
-    await expect(loadCurrentDeployment()).rejects.toThrow('Invalid current deployment type');
-  });
 });
 
 describe('loadByokSettings', () => {

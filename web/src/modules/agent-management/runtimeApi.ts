@@ -7,7 +7,6 @@ import {
   getAgentModelCatalog,
   getAgentOzkInstallConfig,
   getAgentRuntime,
-  getCurrentDeployment,
   putAgentAutoUpdate,
   putAgentByokInstallConfig,
   putAgentOzkInstallConfig,
@@ -115,14 +114,4 @@ export async function loadOzkInstallConfig(agentUuid: string, workspaceUuid: str
 
 export async function saveOzkInstallConfig(agentUuid: string, enabled: boolean, workspaceUuid: string): Promise<OzkInstallConfig> {
   return ozkOf(await putAgentOzkInstallConfig({ agent_uuid: agentUuid }, { enabled }, { ...QUIET, workspaceUuid }));
-}
-
-export type DeploymentType = 'saas' | 'self_hosted';
-const DEPLOYMENT_TIMEOUT_MS = 10_000;
-
-/** Whether the service is the hosted one or installed by the customer. */
-export async function loadCurrentDeployment(): Promise<DeploymentType> {
-  const type = readRecord(await getCurrentDeployment(undefined, { ...QUIET, timeoutMs: DEPLOYMENT_TIMEOUT_MS }))?.deployment_type;
-  if (type !== 'saas' && type !== 'self_hosted') throw new Error('Invalid current deployment type');
-  return type;
 }

@@ -72,13 +72,13 @@ export function BootstrapErrorCard({ code, detail, feedback, desktop, onRetry, o
           <div className="app-bootstrap__actions">
             {desktop && requestFailed && detail && traceId && (
               <Button size="sm" variant="secondary" onClick={() => void copyAndTell(traceId, 'appBootstrap.copyTraceIdSuccessToast')}>
-                <i className="pnh-iconfont-Copy" aria-hidden="true" />
+                <i className="pnh-iconfont-copy" aria-hidden="true" />
                 {t('appBootstrap.copyTraceIdButton')}
               </Button>
             )}
             {desktop && requestFailed && detail && (
               <Button size="sm" variant="secondary" onClick={() => void copyAndTell(detail, 'appBootstrap.copyDetailsSuccessToast')}>
-                <i className="pnh-iconfont-Copy" aria-hidden="true" />
+                <i className="pnh-iconfont-copy" aria-hidden="true" />
                 {t('appBootstrap.copyDetailsButton')}
               </Button>
             )}

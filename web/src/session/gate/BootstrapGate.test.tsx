@@ -11,6 +11,8 @@ import { useSessionStore } from '../sessionStore';
 import { createBrowserTokenStore, setTokenStore } from '../tokenStore';
 import { BootstrapGate } from './BootstrapGate';
 import { SOURCE_SITE_CHOICE_KEY } from './sourceSiteChoice';
+import { declinePendingCallback, resetPageAdmission, useCallbackConfirmation } from './callbackAdmission';
+import { readSessionScope, writeSessionScope } from '../scopeRecords';
 
 const SITES = [
   { key: 'cn', name: '中国站', nameEn: 'China', consoleUrl: 'https://cn.example', consoleApiUrl: 'https://api.cn.example' },
@@ -35,8 +37,11 @@ let replace: ReturnType<typeof vi.spyOn>;
 beforeEach(async () => {
   await applyLocale('en-US');
   localStorage.clear();
+  sessionStorage.clear();
   setTokenStore(createBrowserTokenStore({ storage: sessionStorage }));
   resetReauthState();
+  resetPageAdmission();
+  declinePendingCallback();
   replace = vi.spyOn(pageNavigator, 'replace').mockImplementation(() => {});
   window.history.replaceState(null, '', '/');
 });
@@ -119,5 +124,20 @@ describe('bootstrap gate', () => {
     renderGate();
     expect(screen.getByText('Session unavailable')).toBeTruthy();
     expect(replace).not.toHaveBeenCalled();
+  });
+
+  it('web, an id code nobody asked for: nothing is sent or forgotten until the user decides', async () => {
+    environment({ desktop: false });
+    await writeSessionScope('s:w', { authToken: 'stored', accountUuid: 'a', workspaceUuid: 'w' });
+    window.history.replaceState(null, '', '/agents?idCode=foreign&consoleApi=https%3A%2F%2Fapi.cn.example');
+    renderGate();
+    expect(useCallbackConfirmation.getState().pendingLink).toContain('idCode=foreign');
+    expect(await screen.findByText('Sign in with this link?', undefined, { timeout: 10_000 })).toBeTruthy();
+    expect(store().bootstrapStatus).toBe('idle');
+    expect((await readSessionScope('s:w'))?.authToken).toBe('stored');
+    act(() => fireEvent.click(screen.getByRole('button', { name: 'Ignore' })));
+    // The bootstrap goes on from the stored session; the unused code has left the address.
+    await waitFor(() => expect(store().bootstrapStatus).not.toBe('idle'));
+    expect(window.location.search).not.toContain('idCode');
   });
 });

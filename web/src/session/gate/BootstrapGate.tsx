@@ -1,14 +1,23 @@
 import { lazy, Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 
+import { initializeRum } from '../../monitoring/rumLoader';
 import { authCallbackInbox, listenDeepLinks } from '../../platform';
 import { cancelReauth, redirectToDefaultSource, redirectToNativeLogin } from '../reauth';
 import { keepSessionScopeOnNavigation, watchSessionScopeStorage } from '../scopeNavigation';
+import { currentPageHref, replaceInAppAddress } from '../pageAddress';
+import { parseBootstrapParams } from '../scopeAddress';
 import { currentSessionScopeId } from '../scopeRecords';
 import { isDesktopShell, sessionEnvironment } from '../sessionEnvironment';
 import { useSessionStore } from '../sessionStore';
 import { BootstrapErrorCard, BootstrapLoadingCard } from './BootstrapCards';
 import { abandonBootstrap, resetToSignIn, runBootstrap } from './bootstrapRun';
-import { admitArrivingCallback, confirmPendingCallback, declinePendingCallback, useCallbackConfirmation } from './callbackAdmission';
+import {
+  admitArrivingCallback,
+  admitPageAddress,
+  confirmPendingCallback,
+  declinePendingCallback,
+  useCallbackConfirmation,
+} from './callbackAdmission';
 import { bootstrapDeps } from './gateDeps';
 import { installRequestProviders } from './requestProviders';
 import { SourceSitePicker } from './SourceSitePicker';
@@ -44,7 +53,9 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
   const errorCode = useSessionStore((state) => state.bootstrapErrorCode);
   const errorDetail = useSessionStore((state) => state.bootstrapErrorDetail);
   const errorFeedback = useSessionStore((state) => state.bootstrapErrorFeedback);
-  const [deepLinksReady, setDeepLinksReady] = useState(!desktop);
+  // Desktop: the bootstrap waits for the deep-link listener. Web: it waits while the page's own
+  // id code, which this tab did not ask for, waits for the user.
+  const [deepLinksReady, setDeepLinksReady] = useState(() => !desktop && admitPageAddress(currentPageHref() ?? '/'));
   const callbackDialogWanted = useLatchedTrue(useCallbackConfirmation((state) => state.pendingLink !== null));
 
   useEffect(() => {
@@ -75,7 +86,11 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
   }, [desktop]);
 
   useEffect(() => {
-    if (deepLinksReady && status === 'idle') void runBootstrap(bootstrapDeps());
+    if (deepLinksReady && status === 'idle') {
+      // Monitoring starts with the bootstrap and is never waited for.
+      void initializeRum();
+      void runBootstrap(bootstrapDeps());
+    }
   }, [deepLinksReady, status]);
 
   const env = sessionEnvironment();
@@ -85,10 +100,25 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
   }, [webRedirect]);
 
   const onConfirmCallback = useCallback(() => {
+    if (!desktop) {
+      declinePendingCallback();
+      setDeepLinksReady(true);
+      return;
+    }
     if (!confirmPendingCallback()) return;
     cancelReauth();
     restartBootstrap();
-  }, []);
+  }, [desktop]);
+
+  // The dialog also reports its closing after a confirmation; only a link still waiting is declined.
+  const onDeclineCallback = useCallback(() => {
+    const waiting = useCallbackConfirmation.getState().pendingLink !== null;
+    declinePendingCallback();
+    if (desktop || !waiting) return;
+    // The page's one-time parameters go unused; the bootstrap goes on as if they never came.
+    replaceInAppAddress(parseBootstrapParams(currentPageHref() ?? '/').nextLocation);
+    setDeepLinksReady(true);
+  }, [desktop]);
 
   let content: ReactNode;
   if (status === 'ready') content = children;
@@ -115,9 +145,9 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
   return (
     <>
       {content}
-      {desktop && callbackDialogWanted && (
+      {callbackDialogWanted && (
         <Suspense fallback={null}>
-          <CallbackConfirmDialog onConfirm={onConfirmCallback} onDecline={declinePendingCallback} />
+          <CallbackConfirmDialog onConfirm={onConfirmCallback} onDecline={onDeclineCallback} />
         </Suspense>
       )}
     </>

@@ -1,3 +1,4 @@
+import { exchangeAuthTokenReply } from '../../api/replies';
 import { accountUuidOf, consoleApiOf, consoleUrlOf, currentUserSchema, resolveWorkspaceUuid, siteCodeOf, type CurrentUser } from '../currentUser';
 import { nativeTokenClaims } from '../nativeSignIn';
 import { cancelReauth, canReauth } from '../reauth';
@@ -45,7 +46,7 @@ export interface BootstrapDeps {
 }
 
 export function tokenFromExchange(reply: unknown): string {
-  const token = typeof reply === 'object' && reply !== null ? trimmedOrNull((reply as { token?: unknown }).token) : null;
+  const token = trimmedOrNull(exchangeAuthTokenReply.parse(reply).token);
   if (!token) throw new Error(MISSING_TOKEN_MESSAGE);
   return token;
 }

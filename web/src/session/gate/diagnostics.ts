@@ -1,15 +1,25 @@
 import { isHttpError, messageWithCode } from '../../http';
 
 // The multi-line diagnostic text of a failed bootstrap, shown on the error card and copied for
-// support. It names the request by origin and path only: queries can carry one-time codes.
+// support. It names the request by origin and path only: queries can carry one-time codes, and
+// so can the text of a cause or a message that quotes the address it failed on.
 
 function urlWithoutQuery(url: string): string {
   try {
     const parsed = new URL(url);
-    return `${parsed.origin}${parsed.pathname}`;
+    if (parsed.origin !== 'null') return `${parsed.origin}${parsed.pathname}`;
   } catch {
-    return url.split(/[?#]/)[0] ?? '';
+    // A relative address: cut it as text below.
   }
+  return url.split(/[?#]/)[0] ?? '';
+}
+
+// An address inside free text (with a scheme, or a path from "/"): its query and fragment go.
+const ADDRESS_WITH_QUERY = /((?:[a-z][a-z0-9+.-]*:)?\/[^\s?#"'<>()]*)[?#][^\s"'<>()]*/gi;
+
+/** The text with every address in it cut before its query and fragment. */
+export function withoutQueries(text: string): string {
+  return text.replace(ADDRESS_WITH_QUERY, '$1');
 }
 
 function causeText(cause: unknown): string | null {
@@ -21,7 +31,7 @@ function causeText(cause: unknown): string | null {
 function lines(entries: Array<[string, unknown]>): string {
   return entries
     .filter(([, value]) => value !== null && value !== undefined && String(value) !== '')
-    .map(([name, value]) => `${name}: ${String(value)}`)
+    .map(([name, value]) => `${name}: ${withoutQueries(String(value))}`)
     .join('\n');
 }
 

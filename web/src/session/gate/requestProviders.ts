@@ -14,13 +14,30 @@ import { useSessionStore } from '../sessionStore';
 
 export const REAUTH_TOAST_DURATION_MS = 1500;
 
-/** Every request reads the interface language, the session token and the workspace at send time. */
-export function installRequestProviders(): void {
+/**
+ * The interface language of every request and the two global sinks. Every page needs them,
+ * the public ones included, so the providers install them for the whole application.
+ */
+export function installHttpSinks(): void {
   setAcceptLanguageProvider(() => toBackendLanguageTag(currentLocale()));
-  setEnvelopeTokenProvider(() => useSessionStore.getState().authToken);
-  setEnvelopeWorkspaceProvider(() => useSessionStore.getState().currentWorkspaceUuid);
   setAuthExpiredNotifier(({ error }) => onSessionExpired(error));
   setErrorNotifier(({ error }) => onRequestFailed(error));
+}
+
+export function removeHttpSinks(): void {
+  setAcceptLanguageProvider(null);
+  setAuthExpiredNotifier(null);
+  setErrorNotifier(null);
+}
+
+/**
+ * Every request reads the interface language, the session token and the workspace at send
+ * time. Only the gate installs the session's token and workspace: public pages send neither.
+ */
+export function installRequestProviders(): void {
+  installHttpSinks();
+  setEnvelopeTokenProvider(() => useSessionStore.getState().authToken);
+  setEnvelopeWorkspaceProvider(() => useSessionStore.getState().currentWorkspaceUuid);
 }
 
 /** The session-expired sink: one re-authentication per page life, announced once. */

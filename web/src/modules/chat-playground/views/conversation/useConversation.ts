@@ -1,0 +1,247 @@
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+
+import { disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant } from '../../../../chat';
+import {
+  clearHistoryLoaderInflight,
+  DEMO_SESSION_ID,
+  fixtureConversation,
+  loadSessionMessages,
+  loadSessionMessagesAfter,
+  openSessionMessageStream,
+  projectSessionStream,
+  type MessageHistoryPage,
+} from '../../../../chat/history';
+import { appendMessages, prependHistory } from '../../model/list-merge/appendMessages';
+import { isLocalOptimisticMessage } from '../../model/list-merge/message-keys';
+import { ReadPositions, initialScrollTarget, readIdOf, type ReadEntry, type ScrollTarget } from '../../model/read-state/readProgress';
+import { readScrollAnchor, readSeenMark, readStateScope, type ReadStateScope } from '../../model/read-state/readStorage';
+import { ReadTracker, type ViewportState } from '../../model/read-state/readTracker';
+import { fetchSessionReadState, markSessionRead, type SessionReadState } from '../../model/read-state/sessionReadState';
+import { chatSnapshotCache, watchWorkspaceForChatCaches } from '../../model/session-cache/chatCaches';
+import { checkSnapshotReusable, readSessionSnapshot, storeSessionSnapshot, stripStaleRuns } from '../../model/session-cache/sessionSnapshots';
+import { placeTaskCloseDivider, withoutTaskCloseDividers } from '../../model/taskCloseDivider';
+
+export const HISTORY_PAGE_SIZE = 20;
+const FOCUS_SEARCH_MAX_PAGES = 50;
+
+export interface ConversationInput {
+  sessionUuid: string;
+  targetMessageId?: string | undefined;
+  entry?: ReadEntry | undefined;
+  workspaceUuid?: string | undefined;
+  userUuid?: string | undefined;
+  currentAuthorId: string;
+}
+
+export interface ConversationState {
+  messages: readonly ChatMessage[];
+  participants: readonly ChatParticipant[];
+  title?: string | undefined;
+  hasMoreHistory: boolean;
+  historyBeforeId?: string | undefined;
+  isLoadingInitial: boolean;
+  isLoadingHistory: boolean;
+  historyError?: string | undefined;
+  readState?: SessionReadState | undefined;
+  focus?: { messageId: string; offsetTop?: number | undefined; key: number } | undefined;
+  demo: boolean;
+}
+
+const HISTORY_MERGE = { collapseEquivalentCurrentAuthorMessages: true, collapseEquivalentProcessMessages: true, isEquivalentCurrentAuthorMessageCandidate: isLocalOptimisticMessage };
+
+function withoutEmptyFinishedReasoning(messages: readonly ChatMessage[]): ChatMessage[] {
+  return messages.filter((message) => !(message.presentation === 'reasoning' && message.status === 'sent' && message.content.nodes.length === 0 && !(message.replyRuns?.length) && !(message.subagents?.length)));
+}
+
+function initialState(input: ConversationInput, translate: (key: string) => string): ConversationState {
+  if (input.sessionUuid === DEMO_SESSION_ID) {
+    return { messages: fixtureConversation(DEMO_SESSION_ID, translate), participants: [], hasMoreHistory: false, isLoadingInitial: false, isLoadingHistory: false, demo: true };
+  }
+  const snapshot = readSessionSnapshot(chatSnapshotCache, input.sessionUuid);
+  const reuse = checkSnapshotReusable(snapshot, undefined);
+  return {
+    messages: snapshot && reuse.reusable ? snapshot.messages : [],
+    participants: [],
+    hasMoreHistory: snapshot?.hasMoreHistory ?? false,
+    historyBeforeId: snapshot?.historyBeforeId,
+    readState: snapshot?.readState,
+    isLoadingInitial: !snapshot,
+    isLoadingHistory: false,
+    demo: false,
+  };
+}
+
+function containsTarget(messages: readonly ChatMessage[], id: string): boolean {
+  return messages.some((message) => readIdOf(message) === id || message.id === id || message.messageUuid === id);
+}
+
+/**
+ * One read-only conversation: the cached snapshot painted at once, then the bootstrap (history,
+ * detail, read state), the live stream merged in, and reading tracked as the reader scrolls.
+ */
+export function useConversation(input: ConversationInput) {
+  const { t } = useTranslation('chat');
+  watchWorkspaceForChatCaches();
+  const [state, setState] = useState<ConversationState>(() => initialState(input, t));
+  const stateRef = useRef(state);
+  useLayoutEffect(() => {
+    stateRef.current = state;
+  }, [state]);
+  const epoch = useRef(0);
+  const trackerRef = useRef<ReadTracker | null>(null);
+  const atBottomRef = useRef(true);
+  const scope = useMemo<ReadStateScope | undefined>(() => readStateScope(input.workspaceUuid, input.userUuid, input.sessionUuid), [input.workspaceUuid, input.userUuid, input.sessionUuid]);
+
+  const commit = useCallback((patch: Partial<ConversationState>) => {
+    setState((current) => {
+      const next = { ...current, ...patch };
+      if (!next.demo) {
+        storeSessionSnapshot(chatSnapshotCache, input.sessionUuid, {
+          hasMoreHistory: next.hasMoreHistory,
+          ...(next.historyBeforeId ? { historyBeforeId: next.historyBeforeId } : {}),
+          messages: next.messages,
+          ...(next.readState ? { readState: next.readState } : {}),
+          taskInsightItems: [],
+        });
+      }
+      return next;
+    });
+  }, [input.sessionUuid]);
+
+  // Bootstrap, steps 1 to 10.
+  useEffect(() => {
+    const session = input.sessionUuid;
+    const current = ++epoch.current;
+    const alive = () => epoch.current === current;
+    if (session === DEMO_SESSION_ID) return undefined;
+    const anchor = scope && !input.targetMessageId ? readScrollAnchor(scope) : undefined;
+    let target: ScrollTarget = initialScrollTarget({ targetMessageId: input.targetMessageId, entry: input.entry, anchor });
+    const cached = readSessionSnapshot(chatSnapshotCache, session);
+    if (cached?.streamCursor) setSessionStreamCursor(session, cached.streamCursor);
+    const seenMark = scope ? readSeenMark(scope) : undefined;
+    const buffered: ChatMessage[] = [];
+    let bootstrapped = false;
+    const tracker = scope
+      ? new ReadTracker(
+          { scope, markRead: (messageId) => markSessionRead({ sessionUuid: session, messageId }), onStateChange: (readState) => alive() && setState((now) => ({ ...now, readState })) },
+          { state: cached?.readState, seenMark },
+        )
+      : null;
+    trackerRef.current = tracker;
+    let status: string | undefined;
+    void (async () => {
+      const [page, detail, readState] = await Promise.all([
+        loadSessionMessages({ sessionUuid: session, limit: HISTORY_PAGE_SIZE, translate: t }).then(
+          (value) => ({ ok: true as const, value }),
+          () => ({ ok: false as const }),
+        ),
+        loadSessionDetail(session, t, { showErrorToast: false }).catch(() => undefined),
+        fetchSessionReadState(session).catch(() => undefined),
+      ]);
+      if (!alive()) return;
+      status = detail?.status;
+      let history: ChatMessage[] = page.ok ? page.value.messages : [];
+      let hasMore = page.ok ? page.value.hasMore : false;
+      let before = page.ok ? page.value.nextBeforeId : undefined;
+      if (readState) tracker?.replaceState(readState);
+      target = initialScrollTarget({ targetMessageId: input.targetMessageId, entry: input.entry, anchor, readState: tracker?.state });
+      const wanted = target.kind === 'message' ? target.messageId : undefined;
+      for (let pages = 0; wanted && page.ok && hasMore && before && !containsTarget(history, wanted) && pages < FOCUS_SEARCH_MAX_PAGES; pages += 1) {
+        const older: MessageHistoryPage | undefined = await loadSessionMessages({ sessionUuid: session, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t }).catch(() => undefined);
+        if (!alive()) return;
+        if (!older) break;
+        history = [...prependHistory(older.messages, history)];
+        hasMore = older.hasMore;
+        before = older.nextBeforeId;
+      }
+      const lastRead = tracker?.state?.lastReadMessageId;
+      if (wanted && !containsTarget(history, wanted) && lastRead) {
+        const newer = await loadSessionMessagesAfter({ sessionUuid: session, afterId: lastRead, limit: HISTORY_PAGE_SIZE, translate: t }).catch(() => undefined);
+        if (!alive()) return;
+        if (newer) history = [...appendMessages(history, newer.messages, HISTORY_MERGE)];
+      }
+      const reuse = checkSnapshotReusable(cached, undefined);
+      const base = cached ? (reuse.reusable ? cached.messages : stripStaleRuns(cached.messages, reuse.reusable ? [] : reuse.staleRunIds)) : [];
+      let merged = withoutTaskCloseDividers(base);
+      merged = [...prependHistory(withoutTaskCloseDividers(withoutEmptyFinishedReasoning(history)), merged)];
+      merged = [...appendMessages(merged, withoutTaskCloseDividers(history), HISTORY_MERGE)];
+      merged = [...appendMessages(merged, buffered, HISTORY_MERGE)];
+      if (status === 'closing' || status === 'completed') merged = placeTaskCloseDivider(merged, { sessionUuid: session, label: t('workspaceCloseTaskCompleted') });
+      bootstrapped = true;
+      const positions = new ReadPositions(merged);
+      if (tracker) tracker.onOpenedAt(positions, target);
+      commit({
+        messages: merged,
+        participants: detail?.participants ?? [],
+        title: detail?.title,
+        hasMoreHistory: hasMore,
+        historyBeforeId: before,
+        isLoadingInitial: false,
+        historyError: page.ok ? undefined : t('messageList.historyLoadError'),
+        readState: tracker?.state,
+        focus: target.kind === 'message' && containsTarget(merged, target.messageId) ? { messageId: target.messageId, offsetTop: target.offsetTop, key: Date.now() } : undefined,
+      });
+      // Live wiring once the bootstrap is in.
+      const replay = page.ok ? page.value.replayEvents : [];
+      const stream = projectSessionStream(openSessionMessageStream(session, replay), t, session, undefined, getSessionRuntimeNotices(session));
+      for await (const message of stream) {
+        if (!alive()) break;
+        if (message.presentation === 'divider' && message.authorId === 'system:task-close' && status !== 'closing' && status !== 'completed') continue;
+        setState((now) => {
+          const messages = appendMessages(now.messages, [message], { collapseEquivalentProcessMessages: true });
+          const next = { ...now, messages };
+          storeSessionSnapshot(chatSnapshotCache, session, { hasMoreHistory: next.hasMoreHistory, ...(next.historyBeforeId ? { historyBeforeId: next.historyBeforeId } : {}), messages, ...(next.readState ? { readState: next.readState } : {}), taskInsightItems: [] });
+          return next;
+        });
+        tracker?.onIncoming(message, input.currentAuthorId, atBottomRef.current);
+      }
+    })().catch(() => {
+      if (alive() && !bootstrapped) setState((now) => ({ ...now, isLoadingInitial: false }));
+    });
+    return () => {
+      epoch.current += 1;
+      tracker?.close();
+      trackerRef.current = null;
+      disconnectSessionStream(session);
+    };
+    // One bootstrap per session, entry and reading scope; callers key the view by session.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [input.sessionUuid, input.targetMessageId, input.entry, scope?.workspaceUuid, scope?.userUuid]);
+
+  useEffect(() => () => clearHistoryLoaderInflight(), []);
+
+  const loadOlder = useCallback(() => {
+    const now = stateRef.current;
+    if (now.demo || now.isLoadingHistory || !now.hasMoreHistory || !now.historyBeforeId) return;
+    const current = epoch.current;
+    setState((value) => ({ ...value, isLoadingHistory: true, historyError: undefined }));
+    loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: now.historyBeforeId, translate: t }).then(
+      (page) => {
+        if (epoch.current !== current) return;
+        const latest = stateRef.current;
+        commit({
+          messages: prependHistory(page.messages, latest.messages),
+          hasMoreHistory: page.hasMore,
+          historyBeforeId: page.nextBeforeId,
+          isLoadingHistory: false,
+        });
+      },
+      () => {
+        if (epoch.current === current) setState((value) => ({ ...value, isLoadingHistory: false, historyError: t('messageList.historyLoadError') }));
+      },
+    );
+  }, [input.sessionUuid, t, commit]);
+
+  const onViewportStateChange = useCallback(
+    (viewport: ViewportState) => {
+      atBottomRef.current = viewport.isAtBottom;
+      trackerRef.current?.onViewport(viewport, new ReadPositions(stateRef.current.messages));
+    },
+    [],
+  );
+
+  const onJumpToLatest = useCallback(() => trackerRef.current?.jumpToLatest(new ReadPositions(stateRef.current.messages)), []);
+
+  return { state, loadOlder, onViewportStateChange, onJumpToLatest };
+}

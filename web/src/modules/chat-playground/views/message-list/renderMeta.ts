@@ -1,0 +1,153 @@
+import type { ChatMessage, ChatParticipant } from '../../../../chat';
+import { documentNodeTexts } from '../../model/list-merge/message-text';
+import { anchorIdOf, reasoningKeyOf } from './listItems';
+
+export interface MessageRenderMeta {
+  anchorId: string;
+  author: { name: string; type: 'member' | 'skill' };
+  isAgentAuthor: boolean;
+  isCurrentAuthor: boolean;
+  isReasoningMessage: boolean;
+  isSummaryMessage: boolean;
+  replyPreview?: { authorName: string; messageId: string; text: string } | undefined;
+  replyLink?: { messageId: string } | undefined;
+  timeLabel: string;
+  fullTimeLabel: string;
+  createdAtIso: string;
+  reasoningKey: string;
+}
+
+export type Translate = (key: string, options?: Record<string, unknown>) => string;
+
+function sameDay(a: Date, b: Date): boolean {
+  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
+}
+
+/** Today the time; yesterday "Yesterday" and the time; this year month, day and time; else the full date. */
+export function timeLabelOf(date: Date, locale: string, translate: Translate, now: Date = new Date()): string {
+  const time = `${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;
+  if (sameDay(date, now)) return time;
+  const yesterday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1);
+  if (sameDay(date, yesterday)) return `${translate('messageList.dayMarkerYesterday')} ${time}`;
+  const options: Intl.DateTimeFormatOptions =
+    date.getFullYear() === now.getFullYear() ? { month: 'short', day: 'numeric' } : { year: 'numeric', month: 'short', day: 'numeric' };
+  return `${new Intl.DateTimeFormat(locale, options).format(date)} ${time}`;
+}
+
+/** A day separator: the time of day for today, "Yesterday", month and day this year, else the full date. */
+export function dayLabelOf(date: Date, locale: string, translate: Translate, now: Date = new Date()): string {
+  if (sameDay(date, now)) return timeLabelOf(date, locale, translate, now);
+  const yesterday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1);
+  if (sameDay(date, yesterday)) return translate('messageList.dayMarkerYesterday');
+  const options: Intl.DateTimeFormatOptions =
+    date.getFullYear() === now.getFullYear() ? { month: 'long', day: 'numeric' } : { year: 'numeric', month: 'long', day: 'numeric' };
+  return new Intl.DateTimeFormat(locale, options).format(date);
+}
+
+export interface IdentityContext {
+  participants: readonly ChatParticipant[];
+  currentAuthorId: string | undefined;
+  currentAuthorName: string | undefined;
+  translate: Translate;
+}
+
+function findParticipant(participants: readonly ChatParticipant[], authorId: string): ChatParticipant | undefined {
+  const bare = authorId.replace(/^[a-z]+:/, '');
+  return participants.find(
+    (participant) =>
+      participant.id === authorId ||
+      participant.id.replace(/^[a-z]+:/, '') === bare ||
+      participant.agentUuid === bare ||
+      `agent:${participant.agentUuid ?? ''}` === authorId ||
+      `user:${participant.id}` === authorId,
+  );
+}
+
+/** Who wrote a message, as the list names them. */
+export function resolveIdentity(message: ChatMessage, context: IdentityContext): { name: string; type: 'member' | 'skill' } {
+  const id = message.authorId;
+  const isAgent = id.startsWith('agent:') || message.authorProfile?.kind === 'agent';
+  const type = isAgent ? 'skill' : 'member';
+  if (id.startsWith('system:') || message.authorProfile?.kind === 'system') return { name: context.translate('messageList.identitySystemName'), type };
+  const profileName = message.authorProfile?.name?.trim();
+  if (profileName) return { name: profileName, type };
+  const participant = findParticipant(context.participants, id);
+  if (participant && !participant.nameIsFallback && participant.name.trim()) return { name: participant.name, type };
+  if (id === context.currentAuthorId && context.currentAuthorName?.trim()) return { name: context.currentAuthorName, type };
+  if (isAgent) return { name: context.translate('messageList.identityAgentName'), type };
+  if (id.startsWith('user:')) return { name: context.translate('messageList.identityUserName'), type };
+  return { name: context.translate('messageList.unknownParticipantName'), type };
+}
+
+export function isCurrentAuthorMessage(message: ChatMessage, currentAuthorId: string | undefined): boolean {
+  return message.isCurrentUserAuthored === true || (currentAuthorId !== undefined && message.authorId === currentAuthorId);
+}
+
+/** Text of a reply preview: the first 120 characters of the message, else its attachments, else a placeholder. */
+export function replyPreviewText(message: ChatMessage, translate: Translate): string {
+  const text = documentNodeTexts(message.content).join('\n\n').trim();
+  if (text) return text.length > 120 ? `${text.slice(0, 120)}…` : text;
+  const names = (message.attachments ?? []).map((attachment) => attachment.name?.trim() || translate(attachment.type === 'image' ? 'messageList.replyImage' : 'messageList.replyAttachment'));
+  return names.length > 0 ? names.join(', ') : translate('messageList.replyOriginalMessage');
+}
+
+/** Render meta for every message, built once per list. */
+export function buildRenderMeta(messages: readonly ChatMessage[], context: IdentityContext & { locale: string; canNavigateReply: boolean; now?: Date }): Map<string, MessageRenderMeta> {
+  const byKey = new Map<string, ChatMessage>();
+  for (const message of messages) for (const key of [message.id, message.anchorId, message.messageUuid]) if (key && !byKey.has(key)) byKey.set(key, message);
+  const meta = new Map<string, MessageRenderMeta>();
+  for (const message of messages) {
+    const author = resolveIdentity(message, context);
+    const isAgentAuthor = author.type === 'skill';
+    const entry: MessageRenderMeta = {
+      anchorId: anchorIdOf(message),
+      author,
+      isAgentAuthor,
+      isCurrentAuthor: isCurrentAuthorMessage(message, context.currentAuthorId),
+      isReasoningMessage: message.presentation === 'reasoning',
+      isSummaryMessage: message.presentation === 'summary',
+      timeLabel: timeLabelOf(message.createdAt, context.locale, context.translate, context.now),
+      fullTimeLabel: message.createdAt.toLocaleString(context.locale),
+      createdAtIso: message.createdAt.toISOString(),
+      reasoningKey: reasoningKeyOf(message),
+    };
+    const replyTo = message.replyToMessageId;
+    if (replyTo && !isAgentAuthor && message.presentation !== 'reasoning') {
+      const original = byKey.get(replyTo);
+      if (original) entry.replyPreview = { authorName: resolveIdentity(original, context).name, messageId: anchorIdOf(original), text: replyPreviewText(original, context.translate) };
+      else if (context.canNavigateReply) entry.replyLink = { messageId: replyTo };
+    }
+    meta.set(message.id, entry);
+  }
+  return meta;
+}
+
+/** Messages the log shows: expired notices and docked plan cards are left out. */
+export function visibleMessages(messages: readonly ChatMessage[], monotonicNowMs: number, showIdentity: boolean): ChatMessage[] {
+  return messages.filter((message, index) => {
+    const notice = message.runtimeNotice;
+    if (message.presentation === 'runtime_notice' && notice) {
+      if (notice.kind === 'llm_retry' && notice.dismissed) return false;
+      if (notice.expiresAtMs !== undefined && notice.expiresAtMs <= monotonicNowMs) return false;
+    }
+    const plan = message.planRuntime;
+    if (plan && (plan.event_type === 'plan_approved' || plan.event_type === 'plan_rejected') && message.content.nodes.length === 0) return false;
+    if (message.content.nodes.some((node) => node.type === 'agent_render' && node.spec.root === 'agent_plan_interaction')) return false;
+    if (showIdentity && message.presentation === 'reasoning' && message.status === 'sent' && message.content.nodes.length === 0) {
+      const next = messages[index + 1];
+      const runsDone = (message.replyRuns ?? []).every((run) => run.status === 'completed' && !run.hasProcessDetails);
+      if (runsDone && next && next.authorId === message.authorId && next.replyToMessageId === message.replyToMessageId) return false;
+    }
+    return true;
+  });
+}
+
+/** When the next runtime notice expires (monotonic ms), so the log can re-check then unprompted. */
+export function nextNoticeExpiry(messages: readonly ChatMessage[], monotonicNowMs: number): number | undefined {
+  let next: number | undefined;
+  for (const message of messages) {
+    const at = message.runtimeNotice?.expiresAtMs;
+    if (at !== undefined && Number.isFinite(at) && at > monotonicNowMs && (next === undefined || at < next)) next = at;
+  }
+  return next;
+}
