@@ -41,8 +41,11 @@ async function open(target: string, { colorScheme = 'light', clock = false }: { 
   browser = await startBrowser({ locale: 'en-US', colorScheme });
   const page = await browser.newPage();
   if (clock) await page.clock.install();
-  const returnUrl = `${ui.url}${target}`;
-  await page.goto(`${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl })}`);
+  // Without a session the app starts the hand-off itself and comes back signed in on the
+  // agent list; the stored session then serves the page under test.
+  await page.goto(`${ui.url}/agents`);
+  await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+  if (target !== '/agents') await page.goto(`${ui.url}${target}`);
   return page;
 }
 
@@ -52,15 +55,14 @@ async function shot(page: Page, name: string): Promise<void> {
 
 beforeAll(async () => {
   backend = await startBackend();
-  ui = await serveWebUi({
-    distDir: DIST_DIR,
-    runtimeConfig: {
-      VITE_APP_SHELL: 'web',
-      VITE_API_BASE_URL: backend.url,
-      VITE_DEFAULT_LOCALE: 'en-US',
-      VITE_DEFAULT_SOURCE_URL: `${backend.url}/`,
-      VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
-    },
+  ui = await serveWebUi({ distDir: DIST_DIR });
+  ui.setRuntimeConfig({
+    VITE_APP_SHELL: 'web',
+    VITE_API_BASE_URL: backend.url,
+    VITE_DEFAULT_LOCALE: 'en-US',
+    // The loopback console signs in at once and sends the browser back to the agent list.
+    VITE_DEFAULT_SOURCE_URL: `${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: `${ui.url}/agents` })}`,
+    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
   });
   await mkdir(TEST_RESULTS_DIR, { recursive: true });
 });
