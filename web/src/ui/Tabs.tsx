@@ -8,12 +8,14 @@ export interface TabsProps {
   value: string;
   onChange: (key: string) => void;
   className?: string;
+  /** Names the tab list for assistive technology. */
+  listLabel?: string;
 }
 
-export function Tabs({ items, value, onChange, className }: TabsProps) {
+export function Tabs({ items, value, onChange, className, listLabel }: TabsProps) {
   return (
     <Primitive.Root className={cx('ui-tabs', className)} value={value} onValueChange={onChange} activationMode="automatic">
-      <Primitive.List className="ui-tabs__list">
+      <Primitive.List className="ui-tabs__list" aria-label={listLabel}>
         {items.map((item) => (
           <Primitive.Trigger key={item.key} value={item.key} className="ui-tabs__tab">
             {item.label}

@@ -18,6 +18,7 @@ export const putAgentAutoUpdate = defineOperation({ id: 'agentAutoUpdate', metho
 export const getAgentsByAgentUuidInstallConfig = defineOperation({ id: 'getAgentsByAgentUuidInstallConfig', method: 'GET', path: '/api/v1/agents/{agent_uuid}/install-config' });
 export const fetchAgentSelfObservability = defineOperation({ id: 'fetchAgentSelfObservability', method: 'GET', path: '/api/v1/agents/{agent_uuid}/self-observability' });
 export const updateAgentSelfObservability = defineOperation({ id: 'updateAgentSelfObservability', method: 'PUT', path: '/api/v1/agents/{agent_uuid}/self-observability' });
+export const getAgentRuntime = defineOperation({ id: null, method: 'GET', path: '/api/v1/agents/{agent_uuid}/runtime' });
 export const getAgentOzkInstallConfig = defineOperation({ id: null, method: 'GET', path: '/api/v1/agents/{agent_uuid}/ozk-install-config' });
 export const putAgentOzkInstallConfig = defineOperation({ id: null, method: 'PUT', path: '/api/v1/agents/{agent_uuid}/ozk-install-config' });
 export const getAgentByokInstallConfig = defineOperation({ id: null, method: 'GET', path: '/api/v1/agents/{agent_uuid}/byok/install-config' });

@@ -1,8 +1,9 @@
 // The backend's published operation table, as data: one row per operation id (or per group of
 // operations without an id), with the methods and path templates the row names. Where a row
 // names several methods or paths for one id, every operation of that id takes one of them.
-// One correction: the sign-in action of the brand's own account pages is "pelisk/login", the
-// path its sign-in service answers on.
+// Corrections: the sign-in action of the brand's own account pages is "pelisk/login", the
+// path its sign-in service answers on; and the runtime card's read of what a self-hosted
+// runtime reported (GET {agent}/runtime, no operation id) is in the table, as its card names it.
 
 export type PublishedMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
 
@@ -112,6 +113,7 @@ export const BACKEND_OPERATION_TABLE: readonly PublishedOperation[] = [
   row('fetchAgentSelfObservability', 'GET', `${AGENT}/self-observability`),
   row('updateAgentSelfObservability', 'PUT', `${AGENT}/self-observability`),
   row(null, ['GET', 'PUT'], `${AGENT}/ozk-install-config`),
+  row(null, 'GET', `${AGENT}/runtime`),
   row(null, ['GET', 'PUT'], `${AGENT}/byok/install-config`),
   row(null, 'GET', `${AGENT}/model-catalog`),
   row(null, 'GET', `${AGENT}/model-descriptions`),

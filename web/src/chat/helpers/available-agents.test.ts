@@ -39,6 +39,8 @@ describe('fetchAllAvailableAgents', () => {
     [{ icon_config: { icon: 'agent-3' } }, { type: 'preset', icon: 'agent-3' }],
     [{ icon_config: { preset: { icon: 'constructor' } } }, { type: 'preset', icon: 'agent-1' }],
     [{ icon: { url: 'https://x/old.png' } }, { type: 'custom', imageUrl: 'https://x/old.png' }],
+    [{ iconInfo: { url: ' https://x/info.png ' } }, { type: 'custom', imageUrl: 'https://x/info.png' }],
+    [{ icon_info: { icon: 'agent-7', url: '' } }, { type: 'preset', icon: 'agent-7' }],
     [{ icon_config: { custom: { icon_url: '' } }, icon: { url: 'https://x/old.png' } }, { type: 'preset', icon: 'agent-1' }],
   ])('row %j has the avatar %j', (row, avatar) => {
     expect(agentRowAvatar(row)).toEqual(avatar);

@@ -27,7 +27,8 @@ export function agentDisplayStatus(status: string): string {
 /** The avatar of a list row: its custom image when it has one, else its preset, else "agent-1". */
 export function agentRowAvatar(row: Record<string, unknown>): ParticipantAvatar {
   const config = readRecord(row.icon_config);
-  const older = readRecord(row.icon);
+  // The older avatar form, read only when the record has no `icon_config`.
+  const older = readRecord(row.iconInfo) ?? readRecord(row.icon_info) ?? readRecord(row.icon);
   const customUrl = config ? readTrimmed(readRecord(config.custom)?.icon_url) : readTrimmed(older?.url);
   if (customUrl !== undefined) return { type: 'custom', imageUrl: customUrl };
   const icon = presetAvatarId(readRecord(config?.preset)?.icon) ?? presetAvatarId(config?.icon) ?? presetAvatarId(older?.icon);

@@ -3,13 +3,18 @@ import type { RouteObject } from 'react-router';
 import { routeHandle, type WorkspaceView } from '../../../app/routes/routeHandle';
 import { WebhooksRedirect } from '../../../app/routes/redirects';
 
+// Every page is its own chunk, loaded when its route is first entered.
+const loadListPage = async () => ({ Component: (await import('../views/list/AgentListPage')).AgentListPage });
+const loadWorkspacePage = async () => ({ Component: (await import('../views/workspace/AgentWorkspacePage')).AgentWorkspacePage });
+const loadEditPage = async () => ({ Component: (await import('../views/edit/AgentEditPage')).AgentEditPage });
+
 function workspaceRoute(path: string, titleKey: string, workspaceView: WorkspaceView): RouteObject {
-  return { path, handle: { ...routeHandle(titleKey, 'agent-management'), workspaceView } };
+  return { path, handle: { ...routeHandle(titleKey, 'agent-management'), workspaceView }, lazy: loadWorkspacePage };
 }
 
 // Routes without an element show the shell's placeholder page until their page is built.
 export const moduleRoutes: RouteObject[] = [
-  { path: '/agents', handle: routeHandle('workspace.pages.agents.title', 'agent-management') },
+  { path: '/agents', handle: routeHandle('workspace.pages.agents.title', 'agent-management'), lazy: loadListPage },
   workspaceRoute('/agents/:agentId/workspace/knowledge', 'agents.workspace.knowledge.title', 'knowledge'),
   workspaceRoute('/agents/:agentId/workspace/bot', 'chat.bot.title', 'bot'),
   workspaceRoute('/agents/:agentId/workspace', 'agents.workspace.topbarTitle', 'chat'),
@@ -28,5 +33,5 @@ export const moduleRoutes: RouteObject[] = [
     element: <WebhooksRedirect />,
   },
   { path: '/agents/create', handle: routeHandle('agents.creator.steps.step1.title', 'agent-management') },
-  { path: '/agents/:agentId/edit', handle: routeHandle('agents.editor.editTitle', 'agent-management') },
+  { path: '/agents/:agentId/edit', handle: routeHandle('agents.editor.editTitle', 'agent-management'), lazy: loadEditPage },
 ];
