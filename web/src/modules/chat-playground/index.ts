@@ -1,1 +1,4 @@
 export { moduleRoutes, publicModuleRoutes } from './routes';
+export { AgentModelSelect, type AgentModelSelectProps } from './views/model-select/AgentModelSelect';
+export { ModelIntelligenceSelect, type ModelIntelligenceSelectProps } from './views/model-select/ModelIntelligenceSelect';
+export { useAgentModelCatalog, type AgentModelCatalog } from './views/model-select/useAgentModelCatalog';
