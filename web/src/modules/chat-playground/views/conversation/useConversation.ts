@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
-import { disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant } from '../../../../chat';
+import { disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant, type ChatSessionDetail } from '../../../../chat';
 import {
   clearHistoryLoaderInflight,
   DEMO_SESSION_ID,
@@ -27,6 +27,8 @@ const FOCUS_SEARCH_MAX_PAGES = 50;
 
 export interface ConversationInput {
   sessionUuid: string;
+  /** Live messages the page's own round already shows are left out (false skips). */
+  liveFilter?: { current: ((message: ChatMessage) => boolean) | undefined } | undefined;
   targetMessageId?: string | undefined;
   entry?: ReadEntry | undefined;
   workspaceUuid?: string | undefined;
@@ -44,6 +46,9 @@ export interface ConversationState {
   isLoadingHistory: boolean;
   historyError?: string | undefined;
   readState?: SessionReadState | undefined;
+  detail?: ChatSessionDetail | undefined;
+  detailFailed?: boolean;
+  bootstrapped?: boolean;
   focus?: { messageId: string; offsetTop?: number | undefined; key: number } | undefined;
   demo: boolean;
 }
@@ -175,6 +180,9 @@ export function useConversation(input: ConversationInput) {
         messages: merged,
         participants: detail?.participants ?? [],
         title: detail?.title,
+        detail,
+        detailFailed: detail === undefined,
+        bootstrapped: true,
         hasMoreHistory: hasMore,
         historyBeforeId: before,
         isLoadingInitial: false,
@@ -188,6 +196,7 @@ export function useConversation(input: ConversationInput) {
       for await (const message of stream) {
         if (!alive()) break;
         if (message.presentation === 'divider' && message.authorId === 'system:task-close' && status !== 'closing' && status !== 'completed') continue;
+        if (input.liveFilter?.current && !input.liveFilter.current(message)) continue;
         setState((now) => {
           const messages = appendMessages(now.messages, [message], { collapseEquivalentProcessMessages: true });
           const next = { ...now, messages };
@@ -197,7 +206,7 @@ export function useConversation(input: ConversationInput) {
         tracker?.onIncoming(message, input.currentAuthorId, atBottomRef.current);
       }
     })().catch(() => {
-      if (alive() && !bootstrapped) setState((now) => ({ ...now, isLoadingInitial: false }));
+      if (alive() && !bootstrapped) setState((now) => ({ ...now, isLoadingInitial: false, bootstrapped: true }));
     });
     return () => {
       epoch.current += 1;
@@ -243,5 +252,20 @@ export function useConversation(input: ConversationInput) {
 
   const onJumpToLatest = useCallback(() => trackerRef.current?.jumpToLatest(new ReadPositions(stateRef.current.messages)), []);
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest };
+  /** A change of the list by the page itself (its rounds, retries, approvals). */
+  const mutate = useCallback((change: (messages: readonly ChatMessage[]) => readonly ChatMessage[]) => {
+    setState((now) => {
+      const messages = change(now.messages);
+      if (messages === now.messages) return now;
+      const next = { ...now, messages };
+      if (!next.demo) {
+        storeSessionSnapshot(chatSnapshotCache, input.sessionUuid, { hasMoreHistory: next.hasMoreHistory, ...(next.historyBeforeId ? { historyBeforeId: next.historyBeforeId } : {}), messages, ...(next.readState ? { readState: next.readState } : {}), taskInsightItems: [] });
+      }
+      return next;
+    });
+  }, [input.sessionUuid]);
+
+  const patchDetail = useCallback((detail: ChatSessionDetail) => setState((now) => ({ ...now, detail, detailFailed: false })), []);
+
+  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail };
 }

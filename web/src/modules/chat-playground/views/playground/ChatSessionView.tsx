@@ -1,0 +1,180 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+
+import { downloadSessionAttachment, loadSessionDetail, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
+import { toast } from '../../../../ui';
+import { ReadPositions, unreadBadgeCount } from '../../model/read-state/readProgress';
+import { ChatLog } from '../chat-log/ChatLog';
+import { Composer, type ComposerHandle } from '../composer/Composer';
+import { useConversation, type ConversationInput } from '../conversation/useConversation';
+import type { AttachmentAction } from '../message-list/MessageItem';
+import type { ChatPlaygroundPageProps } from './ChatPlaygroundPage';
+import { composerDisabledReasonKey, refusesMessages } from './disabledReason';
+import { useChatSending } from './useChatSending';
+import { useQuickSkills } from './useQuickSkills';
+import { useSessionControls } from './useSessionControls';
+
+interface ChatSessionViewProps extends ConversationInput {
+  page: ChatPlaygroundPageProps;
+  currentAuthorName?: string | undefined;
+  fallbackTitle: string;
+}
+
+function saveBlob(blob: Blob, name: string): void {
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.rel = 'noopener';
+  link.click();
+  // Object URLs made for downloads go after a minute.
+  setTimeout(() => URL.revokeObjectURL(url), 60_000);
+}
+
+/** The conversation of one session with its composer: history, live answers and the user's own rounds. */
+export function ChatSessionView(props: ChatSessionViewProps) {
+  const { t } = useTranslation('chat');
+  const { page, sessionUuid: session } = props;
+  const liveFilter = useRef<((message: ChatMessage) => boolean) | undefined>(undefined);
+  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail } = useConversation({ ...props, liveFilter });
+  const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
+  const agentUuid = page.agentUuid ?? agent?.agentUuid;
+  const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
+  const refreshDetail = useCallback(() => {
+    if (state.demo) return;
+    void loadSessionDetail(session, t, { showErrorToast: false, forceRefresh: true }).then(patchDetail, () => undefined);
+  }, [state.demo, session, t, patchDetail]);
+  const onSettled = useCallback(() => {
+    page.onAgentReplySettled?.(session);
+    refreshDetail();
+  }, [page, session, refreshDetail]);
+  const sending = useChatSending({
+    sessionUuid: session,
+    currentAuthorId: props.currentAuthorId,
+    participants: state.participants,
+    messages: state.messages,
+    mutate,
+    ready: Boolean(state.bootstrapped) && !state.isLoadingInitial,
+    onSettled,
+  });
+  useEffect(() => {
+    liveFilter.current = sending.liveFilter;
+  }, [sending.liveFilter]);
+  const { onAgentReplyRunningChange } = page;
+  useEffect(() => {
+    if (state.bootstrapped) onAgentReplyRunningChange?.(session, sending.isTaskRunning || sending.queue.length > 0);
+  }, [onAgentReplyRunningChange, session, sending.isTaskRunning, sending.queue.length, state.bootstrapped]);
+  const skills = useQuickSkills(agentUuid, !state.demo);
+  const composer = useRef<ComposerHandle>(null);
+  const composerElement = useRef<HTMLElement | null>(null);
+  useEffect(() => {
+    composerElement.current = composer.current?.element ?? null;
+  });
+
+  const reasonKey = state.demo
+    ? undefined
+    : composerDisabledReasonKey({
+        detailLoading: !state.bootstrapped,
+        detailFailed: Boolean(state.detailFailed),
+        agent,
+        agentRuntimeStatus: page.agentRuntimeStatus,
+        model: controls.modelState,
+      });
+  const disabled = Boolean(page.mutationsDisabled) || refusesMessages(state.detail);
+
+  const sendToPage = sending.onSendMessage;
+  const { onUserMessageSubmitted } = page;
+  const onSendMessage = useCallback(
+    (payload: ChatSendPayload) => {
+      if (disabled || reasonKey) return false;
+      const accepted = sendToPage(payload);
+      if (accepted) onUserMessageSubmitted?.(session, payload.text);
+      return accepted;
+    },
+    [disabled, reasonKey, sendToPage, onUserMessageSubmitted, session],
+  );
+  const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
+  const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
+  const onDownload = useCallback(
+    ({ attachment }: AttachmentAction) => {
+      void downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }).then(
+        (file) => file && saveBlob(file.blob, file.fileName ?? attachment.name ?? (attachment.kind === 'internal_asset' ? attachment.assetUuid : 'attachment')),
+        () => toast.error(t('messageList.attachmentDownloadFailed')),
+      );
+    },
+    [session, t],
+  );
+  const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
+  const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
+  const title = state.title ?? props.fallbackTitle;
+  return (
+    <section className="chat-playground-page" aria-label={title}>
+      <header className="chat-playground-page__header">
+        {page.headerLeadingActions}
+        <h1 className="chat-playground-page__title">
+          {page.headerTitlePrefix}
+          {title}
+          {page.headerTitleSuffix}
+        </h1>
+        {page.headerActions}
+      </header>
+      <div className="collaboration-chat-panel">
+        <ChatLog
+          messages={state.messages}
+          participants={state.participants}
+          currentAuthorId={props.currentAuthorId}
+          currentAuthorName={props.currentAuthorName}
+          variant="workspace"
+          isLoadingInitialMessages={state.isLoadingInitial}
+          isLoadingHistory={state.isLoadingHistory}
+          hasMoreHistory={state.hasMoreHistory}
+          historyError={state.historyError}
+          onLoadHistory={state.demo ? undefined : loadOlder}
+          unreadMessageCount={unread}
+          focusMessageId={state.focus?.messageId}
+          focusMessageOffsetTop={state.focus?.offsetTop}
+          focusRequestKey={state.focus?.key}
+          onViewportStateChange={state.demo ? undefined : onViewportStateChange}
+          onJumpToLatest={onJumpToLatest}
+          onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
+          reasoningStateScopeKey={session}
+          onDownloadAttachment={state.demo ? undefined : onDownload}
+          onOpenAttachment={state.demo ? undefined : onDownload}
+          onLoadAttachmentPreview={state.demo ? undefined : loadPreview}
+          attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
+          fileDrop={disabled ? undefined : fileDrop}
+        />
+        <Composer
+          ref={composer}
+          variant="workspace"
+          interactionMode="single-agent"
+          composerDraft={page.composerDraft}
+          takeInitialDraftMessage={page.takeInitialDraftMessage}
+          composerFocusRequestKey={page.composerFocusRequestKey}
+          disabled={disabled}
+          sendDisabledReason={reasonKey ? t(reasonKey.startsWith('modelConfiguration.') ? reasonKey : `page.${reasonKey}`) : undefined}
+          isTaskRunning={sending.isTaskRunning}
+          allowQueuedMessages
+          executionQueue={sending.queue}
+          onSendMessage={onSendMessage}
+          onStopRunningTask={sending.onStopRunningTask}
+          onRemoveQueuedTask={sending.onRemoveQueuedTask}
+          onUploadAttachments={state.demo ? undefined : onUpload}
+          approvalMode={state.detail?.approvalMode ?? 'default'}
+          approvalModeScopeKey={session}
+          onApprovalModeChange={controls.changeApproval}
+          defaultModelIntelligence={controls.intelligence}
+          modelIntelligenceScopeKey={session}
+          onModelIntelligenceChange={(value) => controls.saveModel(value)}
+          modelConfiguration={controls.modelConfiguration}
+          planModeAllowed
+          defaultPlanModeEnabled={state.detail?.planModeEnabled ?? false}
+          planModeScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
+          resolvedSlashParticipants={skills}
+          resolvedMentionParticipants={state.participants}
+          composerConfigurationReadOnly={state.demo}
+        />
+      </div>
+    </section>
+  );
+}
