@@ -38,8 +38,12 @@ export function applyRoundOperation(list: readonly ChatMessage[], operation: Cha
       if (deferred.observe(operation.message)) return { list, settled: false };
       return { list: appendMessages(list, [operation.message], { collapseEquivalentProcessMessages: true }), settled: false };
     }
-    case 'bind-request':
-      return { list, settled: false };
+    case 'bind-request': {
+      // The stream may have shown the request's run before the send was answered; from here the
+      // round's own message tells that story.
+      const next = list.filter((message) => !(message.presentation === 'reasoning' && message.replyToMessageId === operation.requestMessageId && message.id !== operation.messageId && message.status === 'streaming'));
+      return { list: next.length === list.length ? list : next, settled: false };
+    }
     case 'update-reasoning':
       return { list: updateReasoning(list, { id: operation.messageId, content: operation.content, patch: operation.patch }, deferred), settled: false };
     case 'complete-reasoning':

@@ -39,8 +39,29 @@ export interface SendingInput {
   onSettled?: () => void;
 }
 
-function hasActiveRun(messages: readonly ChatMessage[]): boolean {
-  return messages.some((message) => message.status === 'streaming' || (message.replyRuns ?? []).some((run) => !isTerminalReplyRunStatus(run.status)));
+/**
+ * Something still answers: a streaming message, or a run whose newest copy is not terminal. A run
+ * is seen on several messages (the question keeps the copy its send was answered with), so the
+ * newest revision of each run counts and a terminal copy ends it.
+ */
+export function hasActiveRun(messages: readonly ChatMessage[], settledRequests: ReadonlySet<string> = new Set()): boolean {
+  if (messages.some((message) => message.status === 'streaming')) return true;
+  const runs = new Map<string, { revision: number; terminal: boolean; ended: boolean }>();
+  for (const message of messages) {
+    for (const run of message.replyRuns ?? []) {
+      // A round of this page that settled has ended its request's runs, whatever copies say.
+      if (settledRequests.has(run.requestMessageUuid)) continue;
+      const terminal = isTerminalReplyRunStatus(run.status);
+      const seen = runs.get(run.id);
+      if (!seen || run.revision > seen.revision) runs.set(run.id, { revision: run.revision, terminal, ended: terminal || (seen?.ended ?? false) });
+      else if (terminal) seen.ended = true;
+    }
+  }
+  return [...runs.values()].some((run) => !run.terminal && !run.ended);
+}
+
+function settlesRound(operation: ChatRoundOperation): boolean {
+  return operation.type === 'append-summary' || operation.type === 'fail-user' || operation.type === 'cancel-reasoning' || operation.type === 'fail-reasoning';
 }
 
 function isReasoningUpdate(operation: ChatRoundOperation): operation is Extract<ChatRoundOperation, { type: 'update-reasoning' }> {
@@ -73,6 +94,7 @@ export function useChatSending(input: SendingInput) {
   const stopWanted = useRef(false);
   const cancelling = useRef(new Set<string>());
   const retrying = useRef(new Set<string>());
+  const [settledRequests, setSettledRequests] = useState<ReadonlySet<string>>(() => new Set());
 
   const flush = useCallback(() => {
     clearTimeout(flushTimer.current);
@@ -149,14 +171,15 @@ export function useChatSending(input: SendingInput) {
           if (operation.type === 'sync-user' || operation.type === 'fail-user') {
             if (echo && operation.type === 'fail-user') removeSendEcho(echoes.current, echo);
           }
-          let settled = false;
-          mutate((list) => {
-            const applied = applyRoundOperation(list, operation, deferred.current);
-            settled ||= applied.settled;
-            return applied.list;
-          });
+          mutate((list) => applyRoundOperation(list, operation, deferred.current).list);
           if (operation.type === 'complete-reasoning' || operation.type === 'cancel-reasoning' || operation.type === 'fail-reasoning') cancelling.current.clear();
-          if (settled) latest.current.onSettled?.();
+          if (settlesRound(operation)) {
+            // The answer is in (or ended): the page is free again even while the driver tidies up.
+            const request = boundRequest.current;
+            if (request) setSettledRequests((now) => new Set([...now, request]));
+            setRoundRunning(false);
+            latest.current.onSettled?.();
+          }
         }
       } catch {
         // The driver ends its own rounds; a failure here leaves the list as the last operation made it.
@@ -172,11 +195,11 @@ export function useChatSending(input: SendingInput) {
     [sessionUuid, input.currentAuthorId, t, flush, mutate, cancelRequest],
   );
 
-  const isTaskRunning = roundRunning || hasActiveRun(input.messages);
+  const isTaskRunning = roundRunning || hasActiveRun(input.messages, settledRequests);
 
   const onSendMessage = useCallback(
     (payload: ChatSendPayload): boolean => {
-      if (roundRunning || hasActiveRun(latest.current.messages) || !latest.current.ready) {
+      if (isTaskRunning || !latest.current.ready) {
         const task: QueuedTask = { id: sessionQueues.nextId(), createdAt: Date.now(), payload, sessionUuid, previewText: queuePreviewText(payload.text) };
         setQueue(sessionQueues.push(sessionUuid, task));
         return true;
@@ -184,7 +207,7 @@ export function useChatSending(input: SendingInput) {
       void startRound(payload);
       return true;
     },
-    [roundRunning, sessionUuid, startRound],
+    [isTaskRunning, sessionUuid, startRound],
   );
 
   // The first queued message starts by itself once nothing runs.

@@ -1,0 +1,138 @@
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { startChatHarness, type ChatHarness } from '../chat-history/chatHarness';
+
+let chat: ChatHarness;
+const control = (method: string, path: string, body?: unknown) => chat.control(method, path, body);
+
+const AGENT = 'a-ops';
+
+async function prepareSession(session: string, autoAnswer: Record<string, unknown> | null, extra: Record<string, unknown> = {}): Promise<void> {
+  await control('PUT', `/__test/sessions/${session}/record`, {
+    name: 'Disk pressure on db-2',
+    participants: [{ participant_id: `agent:${AGENT}` }],
+    participant_info: [{ participant_id: `agent:${AGENT}`, kind: 'agent', name: 'Ops Agent', status: 'online' }],
+  });
+  await control('PUT', `/__test/sessions/${session}/config`, { auto_answer: autoAnswer, ...extra });
+}
+
+async function open(session: string): Promise<Page> {
+  const page = await chat.browser.newPage();
+  await page.goto(`${chat.ui.url}/agents`);
+  await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
+  await page.goto(`${chat.ui.url}/playground/chat?session_uuid=${session}`);
+  await page.getByRole('heading', { level: 1, name: 'Disk pressure on db-2' }).waitFor({ timeout: 20_000 });
+  // Ready once nothing holds the composer back.
+  await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+  return page;
+}
+
+const input = (page: Page) => page.getByRole('combobox', { name: /Describe your task/ });
+
+/** Types the text, then sends with Enter once the typing guard has passed. */
+async function send(page: Page, text: string): Promise<void> {
+  await input(page).fill(text);
+  await page.waitForTimeout(60);
+  await input(page).press('Enter');
+}
+const sessionLog = async (session: string) => (await control('GET', `/__test/sessions/${session}`)) as { messages: Array<{ content: string; metadata: Record<string, unknown> }>; cancels: string[] };
+
+beforeAll(async () => {
+  chat = await startChatHarness();
+}, 60_000);
+
+afterAll(async () => {
+  await chat?.close();
+});
+
+describe('one chat turn', () => {
+  it('sends with Enter, breaks the line with Shift+Enter, and streams the answer in once', async () => {
+    const answer = 'The disk holds 40 GB of rotated logs. Compress them and the alert clears.';
+    await prepareSession('turn-1', { text: answer, thinking: 'Looking at the disk usage first.', sender_id: `agent:${AGENT}`, chunk_size: 6, batch: 1, interval_ms: 30 });
+    const page = await open('turn-1');
+    await input(page).click();
+    await page.keyboard.type('Why is db-2 full?');
+    await page.keyboard.press('Shift+Enter');
+    await page.keyboard.type('And what now?');
+    await page.waitForTimeout(50);
+    await page.keyboard.press('Enter');
+    await page.getByText(answer).waitFor({ timeout: 20_000 });
+    await page.waitForTimeout(500);
+    const messages = (await sessionLog('turn-1')).messages;
+    expect(messages).toHaveLength(1);
+    expect(messages[0]?.content).toBe('Why is db-2 full?\nAnd what now?');
+    expect(await input(page).inputValue()).toBe('');
+    // The question shows once and the answer once, whatever the stream and the round both saw.
+    expect(await page.getByText('Why is db-2 full?').count()).toBe(1);
+    expect(await page.getByText(answer).count()).toBe(1);
+    await page.close();
+  }, 60_000);
+
+  it('queues a message sent while the answer streams and starts it by itself', async () => {
+    await prepareSession('turn-queue', { text: 'x'.repeat(120), sender_id: `agent:${AGENT}`, chunk_size: 4, batch: 1, interval_ms: 40 });
+    const page = await open('turn-queue');
+    await send(page, 'first question');
+    await page.locator('.composer__send[data-mode="stop"]').waitFor({ timeout: 10_000 });
+    await send(page, 'second question');
+    await page.getByText('1 queued').waitFor({ timeout: 10_000 });
+    await page.getByText('1 queued').waitFor({ state: 'detached', timeout: 30_000 });
+    await expect.poll(async () => (await sessionLog('turn-queue')).messages.map((message) => message.content), { timeout: 20_000 }).toEqual(['first question', 'second question']);
+    await page.close();
+  }, 90_000);
+
+  it('Stop pressed before the send is answered sends one cancel for the request', async () => {
+    await prepareSession('turn-stop', { text: 'y'.repeat(200), sender_id: `agent:${AGENT}`, chunk_size: 4, batch: 1, interval_ms: 50 }, { send_delay_ms: 600 });
+    const page = await open('turn-stop');
+    await send(page, 'stop me');
+    const stop = page.locator('.composer__send[data-mode="stop"]');
+    await stop.waitFor({ timeout: 5_000 });
+    await stop.click();
+    await stop.click({ timeout: 2_000 }).catch(() => undefined);
+    await expect.poll(async () => (await sessionLog('turn-stop')).cancels.length, { timeout: 10_000 }).toBe(1);
+    await page.locator('.composer__send[data-mode="send"]').waitFor({ timeout: 10_000 });
+    await page.waitForTimeout(500);
+    expect((await sessionLog('turn-stop')).cancels).toHaveLength(1);
+    await page.close();
+  }, 60_000);
+
+  it('nothing sends during input-method composition', async () => {
+    await prepareSession('turn-ime', null);
+    const page = await open('turn-ime');
+    await input(page).click();
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.imeSetComposition', { text: 'ni', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+    await cdp.send('Input.insertText', { text: '你' });
+    await page.waitForTimeout(300);
+    expect((await sessionLog('turn-ime')).messages).toHaveLength(0);
+    expect(await input(page).inputValue()).toContain('你');
+    await page.close();
+  }, 60_000);
+
+  it('a failed send keeps the message with Retry, which sends the same body', async () => {
+    await prepareSession('turn-fail', { text: 'Recovered.', sender_id: `agent:${AGENT}` }, { send_failures: 1 });
+    const page = await open('turn-fail');
+    await send(page, 'please answer');
+    const retry = page.getByRole('button', { name: 'Retry' });
+    await retry.waitFor({ timeout: 10_000 });
+    await retry.click();
+    await page.getByText('Recovered.').waitFor({ timeout: 15_000 });
+    const messages = (await sessionLog('turn-fail')).messages;
+    expect(messages.map((message) => message.content)).toEqual(['please answer', 'please answer']);
+    await page.close();
+  }, 60_000);
+
+  it('attaches a file and sends it with the message', async () => {
+    await prepareSession('turn-attach', { text: 'Read your notes.', sender_id: `agent:${AGENT}` });
+    const page = await open('turn-attach');
+    await page.locator('input[type="file"]').setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('disk is full') });
+    await page.locator('.composer-attachment[data-status="uploaded"]').waitFor({ timeout: 10_000 });
+    await send(page, 'see the notes');
+    await page.getByText('Read your notes.').waitFor({ timeout: 15_000 });
+    const [sent] = (await sessionLog('turn-attach')).messages;
+    expect(JSON.stringify(sent?.metadata)).toContain('notes.txt');
+    await page.close();
+  }, 60_000);
+});
