@@ -8,6 +8,13 @@
 import { randomUUID } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
 import { notePieceSequence, recordAnswer, replayPlan } from '../session-replay.mjs';
+import { historyOf } from './session-history.mjs';
+
+/** A question or a formal answer also becomes stored history, as the service keeps it. */
+function remember(app, sessionUuid, message) {
+  const history = historyOf(app, sessionUuid);
+  history.messages.push({ id: history.nextId++, session_uuid: sessionUuid, ...message });
+}
 
 const HEARTBEAT_MS = 15_000;
 
@@ -257,6 +264,9 @@ function scriptAnswer(app, session, options) {
       const slice = events.slice(index, index + batch);
       index += slice.length;
       const last = appendSessionEvents(app, session.uuid, slice);
+      for (const event of slice) {
+        if (event.type === 'chat:agent') remember(app, session.uuid, { ...event.payload, created_at: new Date().toISOString() });
+      }
       slice.forEach((event, position) => {
         if (event.payload?.metadata?.stream_seq !== undefined) notePieceSequence(session, last - slice.length + 1 + position, answer.answer_uuid);
       });
@@ -314,9 +324,9 @@ export function register(app) {
       return sendJson(res, 500, envelope(null, { success: false, code: 500, message: 'scripted send failure', errorCode: 'server_error' }));
     }
     if (session.sendDelayMs) await new Promise((resolve) => setTimeout(resolve, session.sendDelayMs));
-    appendSessionEvents(app, session.uuid, [
-      { type: 'message.created', payload: { message_uuid: uuid, sender_id: senderOf(app, req), content: body.content ?? '', metadata: body.metadata ?? {}, created_at: now } },
-    ]);
+    const question = { message_uuid: uuid, sender_id: senderOf(app, req), content: body.content ?? '', metadata: body.metadata ?? {}, created_at: now };
+    appendSessionEvents(app, session.uuid, [{ type: 'message.created', payload: question }]);
+    remember(app, session.uuid, question);
     const runs = [];
     const script = Array.isArray(session.autoAnswers) && session.autoAnswers.length > 0 ? session.autoAnswers.shift() : session.autoAnswer;
     if (script) {

@@ -135,4 +135,18 @@ describe('one chat turn', () => {
     expect(JSON.stringify(sent?.metadata)).toContain('notes.txt');
     await page.close();
   }, 60_000);
+
+  it('a reload in the middle of an answer resumes it with nothing doubled or missing', async () => {
+    const words = Array.from({ length: 40 }, (_, index) => `w${index}`).join(' ');
+    await prepareSession('turn-reload', { text: words, thinking: 'Reading the logs.', sender_id: `agent:${AGENT}`, chunk_size: 5, batch: 1, interval_ms: 60 });
+    const page = await open('turn-reload');
+    await send(page, 'count for me');
+    await page.getByText('w3', { exact: false }).first().waitFor({ timeout: 10_000 });
+    await page.reload();
+    await page.getByText(words).waitFor({ timeout: 30_000 });
+    await page.waitForTimeout(800);
+    expect(await page.getByText(words).count()).toBe(1);
+    expect(await page.getByText('count for me').count()).toBe(1);
+    await page.close();
+  }, 60_000);
 });
