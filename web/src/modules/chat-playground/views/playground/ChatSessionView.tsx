@@ -36,7 +36,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const { t } = useTranslation('chat');
   const { page, sessionUuid: session } = props;
   const liveFilter = useRef<((message: ChatMessage) => boolean) | undefined>(undefined);
-  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail } = useConversation({ ...props, liveFilter });
+  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = useConversation({ ...props, liveFilter });
   const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
   const agentUuid = page.agentUuid ?? agent?.agentUuid;
   const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
@@ -119,6 +119,14 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         {page.headerActions}
       </header>
       <div className="collaboration-chat-panel">
+        {state.liveStopped && (
+          <div className="chat-playground-page__live-stopped" role="alert">
+            <span>{t('page.liveUpdatesStopped')}</span>
+            <button type="button" onClick={reconnect}>
+              {t('page.reconnect')}
+            </button>
+          </div>
+        )}
         <ChatLog
           messages={state.messages}
           participants={state.participants}
