@@ -7,6 +7,7 @@ export {
   CHAT_DIALOGS_DIST_DIR,
   DIST_DIR,
   KIT_DIST_DIR,
+  RUM_TEST_DIST_DIR,
   TEST_RESULTS_DIR,
   WEB_DIR,
 } from './paths';

@@ -8,4 +8,5 @@ export const APP_PROBE_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/app-prob
 export const APP_PROBE_PAGE = 'index.html';
 export const BACKEND_ACCESS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/backend-access-dist');
 export const CHAT_DIALOGS_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/chat-dialogs-dist');
+export const RUM_TEST_DIST_DIR = path.join(WEB_DIR, 'node_modules/.tmp/rum-test-dist');
 export const TEST_RESULTS_DIR = path.join(WEB_DIR, 'test-results');

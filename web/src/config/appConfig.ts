@@ -18,7 +18,7 @@ import {
   type AppTitles,
 } from './settings';
 import { parseSourceSitesJson, type SourceSite } from './sourceSites';
-import { resolveRumConfig, type RumConfig } from './rum';
+import { resolveRumConfig, rumBuildInfo, type RumConfig } from './rum';
 
 export type AppShell = typeof DESKTOP_APP_SHELL | typeof WEB_APP_SHELL;
 export type AuthEntry = 'native' | 'lantrel';
@@ -125,6 +125,6 @@ export function resolveAppConfig(source: RuntimeConfig): AppConfig {
     sourceSites: parseSourceSitesJson(readSetting('VITE_SOURCE_SITES_JSON', source)) ?? [],
     faviconHref: logo,
     localBootstrapSession: null,
-    rum: resolveRumConfig(source, undefined),
+    rum: resolveRumConfig(source, rumBuildInfo()),
   };
 }

@@ -54,3 +54,12 @@ export function resolveRumConfig(source: RuntimeConfig, build: RumBuildInfo | un
     sessionReplayOnErrorSampleRate: rate(record.sessionReplayOnErrorSampleRate, 0),
   };
 }
+
+/** Only the monitoring test build names an environment and a version. */
+export function rumBuildInfo(): RumBuildInfo | undefined {
+  // Read defensively: the browser-test harness type-checks this file outside the Vite build.
+  const env = (import.meta as { env?: Record<string, unknown> }).env;
+  if (env?.MODE !== 'rum-test') return undefined;
+  const version = env.VITE_RUM_BUILD_VERSION;
+  return { env: 'dev', version: typeof version === 'string' && version.trim() !== '' ? version.trim() : '0.0.0-test' };
+}

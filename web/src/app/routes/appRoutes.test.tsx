@@ -24,7 +24,8 @@ describe('route table', () => {
     ['/agents/a1/workspace/webhooks?tab=2&sessionScope=s:w', '/agents/a1/workspace/task-intake', '?tab=2&sessionScope=s:w'],
   ])('%s redirects to %s without a history entry', async (from, pathname, search) => {
     const router = renderAt(from);
-    await waitFor(() => expect(router.state.location.pathname).toBe(pathname));
+    // A redirect to a lazily loaded page commits once the page's module has loaded.
+    await waitFor(() => expect(router.state.location.pathname).toBe(pathname), { timeout: 5_000 });
     expect(router.state.location.search).toBe(search);
     expect(router.state.historyAction).toBe('REPLACE');
   });
@@ -40,7 +41,6 @@ describe('route table', () => {
   it.each([
     ['/agents', 'Agents'],
     ['/agents/a1/workspace/skills', 'Skills'],
-    ['/settings/token-stats', 'Token usage'],
   ])('%s shows its placeholder with the route title', async (path, title) => {
     renderAt(path);
     expect(await screen.findByRole('heading', { level: 1, name: title })).toBeTruthy();

@@ -5,6 +5,7 @@ import { useLocale } from '../../i18n';
 import { Breadcrumb } from '../../ui';
 import { AppLayoutContext, type PageShell, type PageTopbar } from '../../permissions/AppLayoutContext';
 import { AgentExperienceTopbar } from './AgentExperienceTopbar';
+import { useRumRouteViews } from '../../monitoring/useRumRouteViews';
 import { useDocumentTitle } from './useDocumentTitle';
 import { useRouteTitle } from './useRouteTitles';
 import { useShellLayout } from './useShellLayout';
@@ -36,6 +37,7 @@ export function AppShell() {
   const [pageTopbar, setPageTopbar] = useState<PageTopbar | null>(null);
   const layoutContext = useMemo(() => ({ setPageShell, setPageTopbar }), []);
   useDocumentTitle();
+  useRumRouteViews();
 
   return (
     <div className="app-shell" {...layout}>

@@ -1,5 +1,6 @@
 import { lazy, Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 
+import { initializeRum } from '../../monitoring/rumLoader';
 import { authCallbackInbox, listenDeepLinks } from '../../platform';
 import { cancelReauth, redirectToDefaultSource, redirectToNativeLogin } from '../reauth';
 import { keepSessionScopeOnNavigation, watchSessionScopeStorage } from '../scopeNavigation';
@@ -85,7 +86,11 @@ export function BootstrapGate({ children }: { children: ReactNode }) {
   }, [desktop]);
 
   useEffect(() => {
-    if (deepLinksReady && status === 'idle') void runBootstrap(bootstrapDeps());
+    if (deepLinksReady && status === 'idle') {
+      // Monitoring starts with the bootstrap and is never waited for.
+      void initializeRum();
+      void runBootstrap(bootstrapDeps());
+    }
   }, [deepLinksReady, status]);
 
   const env = sessionEnvironment();

@@ -41,7 +41,7 @@ const GLYPHS = {
   Statistics: 'chart-column', MCP: 'plug', Skill: 'sparkles', 'Agent-Collaboration': 'users',
   'Knowledge-Book': 'book-marked', 'Subtask-Line': 'list-tree', Subagent: 'bot-message-square',
   Attachment: 'paperclip', 'Task-Integration': 'blocks', 'Scheduled-Tasks': 'calendar-clock',
-  'My-Tasks': 'clipboard-check', Agent: 'bot', Home: 'house', share: 'share-2',
+  'My-Tasks': 'clipboard-check', Agent: 'bot', Home: 'house', share: 'share-2', update: 'circle-arrow-up',
 };
 
 function drawing(name) {

@@ -1,0 +1,1 @@
+export { CodeBlock, highlightCode, type CodeLanguage } from './highlightCode';
