@@ -4,6 +4,7 @@
 // Test controls:
 //   PUT /__test/agents/:agent_uuid {model_config?, status?, skills?, descriptions_state?} — what the agent offers
 //   GET /__test/agents/:agent_uuid/requests — how often the catalogue and descriptions were read
+//   GET /__test/session-models/:session_uuid — the model last stored for a session
 import { envelope, readJson, sendJson } from '../server.mjs';
 
 const SAMPLE_MODELS = [
@@ -88,5 +89,6 @@ export function register(app) {
     if (body.descriptions_state !== undefined) agent.descriptionsState = body.descriptions_state;
     sendJson(res, 200, { ok: true });
   });
+  app.get('/__test/session-models/:session_uuid', (_req, res, { params }) => sendJson(res, 200, app.state.sessionModels?.get(params.session_uuid) ?? null));
   app.get('/__test/agents/:agent_uuid/requests', (_req, res, { params }) => sendJson(res, 200, agentOf(app, params.agent_uuid).requests));
 }

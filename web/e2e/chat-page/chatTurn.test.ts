@@ -149,4 +149,21 @@ describe('one chat turn', () => {
     expect(await page.getByText('count for me').count()).toBe(1);
     await page.close();
   }, 60_000);
+
+  it('chooses a named model with its description and reasoning effort from the agent catalogue', async () => {
+    await prepareSession('turn-model', null);
+    const page = await open('turn-model');
+    await page.getByRole('button', { name: 'Model' }).click();
+    await page.getByRole('tab', { name: 'Specific model' }).click();
+    const swift = page.getByRole('button', { name: 'Loopback / Swift' });
+    await swift.hover();
+    await page.getByText('Quick answers for everyday operations.').waitFor({ timeout: 10_000 });
+    await page.getByRole('button', { name: 'High' }).click();
+    await expect.poll(async () => control('GET', '/__test/session-models/turn-model'), { timeout: 10_000 }).toEqual({ model: 'loopback-swift', reasoning: { effort: 'high' } });
+    await page.getByRole('button', { name: 'Model' }).filter({ hasText: 'Loopback / Swift' }).waitFor({ timeout: 10_000 });
+    const requests = (await control('GET', `/__test/agents/${AGENT}/requests`)) as { detail: number; descriptions: string[] };
+    expect(requests.detail).toBe(1);
+    expect(requests.descriptions).toEqual(['en']);
+    await page.close();
+  }, 60_000);
 });
