@@ -9,11 +9,14 @@ import { useSessionStore } from '../../../../session/sessionStore';
 import type { ReadEntry } from '../../model/read-state/readProgress';
 import type { ComposerDraft, InitialDraftMessage } from '../composer/Composer';
 import { ChatSessionView } from './ChatSessionView';
+import { DraftTaskView, type DraftTaskInput } from './DraftTaskView';
 import '../conversation/conversation.css';
 
 const ENTRIES: ReadonlySet<string> = new Set(['notification', 'session-list', 'resume', 'scheduled-task']);
 
-export interface ChatPlaygroundPageProps {
+export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'draftEmptyState'>> {
+  /** Given, a page without a session is a new task's draft instead of the demonstration. */
+  draftEmptyState?: ReactNode;
   sessionContext?: { sessionUuid: string; sourceType?: string } | undefined;
   embedded?: boolean;
   agentUuid?: string | undefined;
@@ -28,7 +31,6 @@ export interface ChatPlaygroundPageProps {
   mutationsDisabled?: boolean;
   onAgentReplyRunningChange?: ((sessionUuid: string, running: boolean) => void) | undefined;
   onAgentReplySettled?: ((sessionUuid: string, requestMessageId?: string) => void) | undefined;
-  onUserMessageSubmitted?: ((sessionUuid: string, text: string) => void) | undefined;
 }
 
 /** One chat session, on its own at "/playground/chat" or inside another view. */
@@ -36,7 +38,8 @@ export function ChatPlaygroundPage(props: ChatPlaygroundPageProps) {
   const { t } = useTranslation('chat');
   const [params] = useSearchParams();
   const addressSession = params.get('session_uuid')?.trim() || undefined;
-  const sessionUuid = props.sessionContext?.sessionUuid.trim() || addressSession || DEMO_SESSION_ID;
+  const namedSession = props.sessionContext?.sessionUuid.trim() || addressSession;
+  const sessionUuid = namedSession || DEMO_SESSION_ID;
   // A message named by the address belongs to the address's session only.
   const targetMessageId = !props.sessionContext || addressSession === sessionUuid ? params.get('message_id')?.trim() || undefined : undefined;
   const entryParam = params.get('entry') ?? '';
@@ -52,6 +55,11 @@ export function ChatPlaygroundPage(props: ChatPlaygroundPageProps) {
     layout.setPageShell({ contentClassName: 'chat-playground-page-content--flush' });
     return () => layout.setPageShell(null);
   }, [layout, embedded]);
+  const currentAuthorId = userUuid ? `user:${userUuid}` : 'user:me';
+  const currentAuthorName = user?.display_name ?? user?.accountInfo?.name ?? undefined;
+  if (!namedSession && props.draftEmptyState !== undefined) {
+    return <DraftTaskView key={`${workspaceUuid ?? ''}\u0000${props.draftTaskKey ?? ''}`} {...props} draftEmptyState={props.draftEmptyState} currentAuthorId={currentAuthorId} currentAuthorName={currentAuthorName} />;
+  }
   return (
     <ChatSessionView
       key={`${workspaceUuid ?? ''}\u0000${sessionUuid}`}
@@ -61,8 +69,8 @@ export function ChatPlaygroundPage(props: ChatPlaygroundPageProps) {
       entry={entry}
       workspaceUuid={workspaceUuid}
       userUuid={userUuid}
-      currentAuthorId={userUuid ? `user:${userUuid}` : 'user:me'}
-      currentAuthorName={user?.display_name ?? user?.accountInfo?.name ?? undefined}
+      currentAuthorId={currentAuthorId}
+      currentAuthorName={currentAuthorName}
       fallbackTitle={t('pageTitle')}
     />
   );

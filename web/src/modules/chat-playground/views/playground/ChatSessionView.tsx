@@ -13,6 +13,7 @@ import { composerDisabledReasonKey, refusesMessages } from './disabledReason';
 import { useChatSending } from './useChatSending';
 import { useQuickSkills } from './useQuickSkills';
 import { useSessionControls } from './useSessionControls';
+import { draftSubmissions } from '../../model/draft/draftSubmission';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -60,6 +61,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   useEffect(() => {
     liveFilter.current = sending.liveFilter;
   }, [sending.liveFilter]);
+  // The first message of a new task was sent before this session was shown: follow its answer.
+  const { followAccepted } = sending;
+  useEffect(() => {
+    if (!state.bootstrapped || state.isLoadingInitial) return;
+    const pending = draftSubmissions.takePending(session);
+    if (!pending) return;
+    const request = typeof pending.acceptedQuestion.message_uuid === 'string' ? pending.acceptedQuestion.message_uuid : undefined;
+    const answered = state.messages.some((message) => message.presentation === 'summary' && message.replyToMessageId === request);
+    if (!answered) followAccepted(pending.payload, pending.acceptedQuestion);
+  }, [state.bootstrapped, state.isLoadingInitial, state.messages, session, followAccepted]);
   const { onAgentReplyRunningChange } = page;
   useEffect(() => {
     if (state.bootstrapped) onAgentReplyRunningChange?.(session, sending.isTaskRunning || sending.queue.length > 0);

@@ -276,5 +276,8 @@ export function useChatSending(input: SendingInput) {
 
   const queueEntries = useMemo(() => queue.map((task) => ({ id: task.id, createdAt: task.createdAt, previewText: task.previewText, targetLabel: task.targetLabel })), [queue]);
 
-  return { onSendMessage, onStopRunningTask, onRemoveQueuedTask, onRetryMessage, onApprovalAction, approvalStates, isTaskRunning, roundRunning, queue: queueEntries, liveFilter };
+  /** A message already accepted elsewhere (a new task's first message) is followed by a round. */
+  const followAccepted = useCallback((payload: ChatSendPayload, accepted: SendMessageResult) => void startRound(payload, accepted), [startRound]);
+
+  return { followAccepted, onSendMessage, onStopRunningTask, onRemoveQueuedTask, onRetryMessage, onApprovalAction, approvalStates, isTaskRunning, roundRunning, queue: queueEntries, liveFilter };
 }
