@@ -152,6 +152,7 @@ describe('one chat turn', () => {
 
   it('chooses a named model with its description and reasoning effort from the agent catalogue', async () => {
     await prepareSession('turn-model', null);
+    const before = (await control('GET', `/__test/agents/${AGENT}/requests`)) as { detail: number; descriptions: string[] };
     const page = await open('turn-model');
     await page.getByRole('button', { name: 'Model' }).click();
     await page.getByRole('tab', { name: 'Specific model' }).click();
@@ -162,8 +163,9 @@ describe('one chat turn', () => {
     await expect.poll(async () => control('GET', '/__test/session-models/turn-model'), { timeout: 10_000 }).toEqual({ model: 'loopback-swift', reasoning: { effort: 'high' } });
     await page.getByRole('button', { name: 'Model' }).filter({ hasText: 'Loopback / Swift' }).waitFor({ timeout: 10_000 });
     const requests = (await control('GET', `/__test/agents/${AGENT}/requests`)) as { detail: number; descriptions: string[] };
-    expect(requests.detail).toBe(1);
-    expect(requests.descriptions).toEqual(['en']);
+    // One page, one catalogue read and one description read, however often the selector opened.
+    expect(requests.detail - before.detail).toBe(1);
+    expect(requests.descriptions.slice(before.descriptions.length)).toEqual(['en']);
     await page.close();
   }, 60_000);
 });
