@@ -368,6 +368,15 @@ export function register(app) {
     sendJson(res, 200, envelope({ session_uuid: session.uuid, approval_mode: session.approvalMode ?? 'on', ...(session.record ?? {}) }));
   });
 
+  // Completing a task: the session closes; the service's summary then arrives on the stream.
+  app.put('/api/v1/sessions/:session_uuid/status', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    const body = (await readJson(req)) ?? {};
+    if (body.action !== 'closing') return sendJson(res, 400, envelope(null, { success: false, code: 400, message: 'unknown action', errorCode: 'invalid_action' }));
+    session.record = { ...(session.record ?? {}), status: 'closing' };
+    sendJson(res, 200, envelope({ session: { session_uuid: session.uuid, status: 'closing' } }));
+  });
+
   app.put('/api/v1/sessions/:session_uuid/approval-mode', async (req, res, { params }) => {
     const session = sessionOf(app, params.session_uuid);
     const body = (await readJson(req)) ?? {};

@@ -168,4 +168,25 @@ describe('one chat turn', () => {
     expect(requests.descriptions.slice(before.descriptions.length)).toEqual(['en']);
     await page.close();
   }, 60_000);
+
+  it.each([
+    { name: 'shows the divider at once and keeps it', fail: false },
+    { name: 'takes the divider away again when the service refuses', fail: true },
+  ])('completing the task $name', async ({ fail }) => {
+    const session = fail ? 'turn-close-fail' : 'turn-close';
+    await prepareSession(session, null);
+    if (fail) await control('PUT', '/__test/replies', { method: 'PUT', path: `/api/v1/sessions/${session}/status`, status: 500, envelope: { success: false, code: 500, message: 'down', errorCode: 'server_error' }, times: 1 });
+    const page = await open(session);
+    await page.getByRole('button', { name: 'Complete task' }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Complete and generate report' }).click();
+    if (fail) {
+      await page.getByText('Unable to update the session status. Try again').waitFor({ timeout: 10_000 });
+      await expect.poll(() => page.getByText('Task completed').count(), { timeout: 5_000 }).toBe(0);
+      await page.getByRole('button', { name: 'Complete task' }).waitFor({ timeout: 5_000 });
+    } else {
+      await page.getByText('Session status updated to Closing').waitFor({ timeout: 10_000 });
+      expect(await page.getByText('Task completed').count()).toBe(1);
+    }
+    await page.close();
+  }, 60_000);
 });

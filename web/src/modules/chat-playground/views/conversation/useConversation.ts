@@ -211,7 +211,8 @@ export function useConversation(input: ConversationInput) {
         const stream = projectSessionStream(openSessionMessageStream(session, replay), t, session, undefined, getSessionRuntimeNotices(session));
         for await (const message of stream) {
           if (!alive()) break;
-          if (message.presentation === 'divider' && message.authorId === 'system:task-close' && status !== 'closing' && status !== 'completed') continue;
+          const statusNow = stateRef.current.detail?.status ?? status;
+          if (message.presentation === 'divider' && message.authorId === 'system:task-close' && statusNow !== 'closing' && statusNow !== 'completed') continue;
           if (input.liveFilter?.current && !input.liveFilter.current(message)) continue;
           setState((now) => {
             const messages = appendMessages(now.messages, [message], { collapseEquivalentProcessMessages: true });

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { downloadSessionAttachment, loadSessionDetail, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
-import { toast } from '../../../../ui';
+import { AlertDialog, Button, toast } from '../../../../ui';
 import { ReadPositions, unreadBadgeCount } from '../../model/read-state/readProgress';
 import { ChatLog } from '../chat-log/ChatLog';
 import { Composer, type ComposerHandle } from '../composer/Composer';
@@ -12,6 +12,7 @@ import type { ChatPlaygroundPageProps } from './ChatPlaygroundPage';
 import { composerDisabledReasonKey, refusesMessages } from './disabledReason';
 import { useChatSending } from './useChatSending';
 import { useQuickSkills } from './useQuickSkills';
+import { useCompleteTask } from './useCompleteTask';
 import { useSessionControls } from './useSessionControls';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
 
@@ -115,6 +116,9 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     },
     [session, t],
   );
+  const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail });
+  const [confirmClose, setConfirmClose] = useState(false);
+  const canComplete = !state.demo && !page.sessionContext && !page.mutationsDisabled && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const title = state.title ?? props.fallbackTitle;
@@ -128,7 +132,27 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           {page.headerTitleSuffix}
         </h1>
         {page.headerActions}
+        {canComplete && (
+          <Button variant="secondary" size="sm" onClick={() => setConfirmClose(true)}>
+            {t('page.workspaceCloseTaskAction')}
+          </Button>
+        )}
       </header>
+      <AlertDialog
+        open={confirmClose}
+        title={t('page.workspaceCloseTaskConfirmTitle')}
+        description={t('page.workspaceCloseTaskConfirmDescription')}
+        confirmText={closeTask.submitting ? t('page.workspaceCloseTaskSubmitting') : t('page.workspaceCloseTaskConfirm')}
+        confirmDisabled={closeTask.submitting}
+        cancelText={t('page.workspaceCloseTaskCancel')}
+        cancelDisabled={closeTask.submitting}
+        closeOnConfirm={false}
+        onCancel={() => setConfirmClose(false)}
+        onConfirm={() => {
+          void closeTask.complete();
+          setConfirmClose(false);
+        }}
+      />
       <div className="collaboration-chat-panel">
         {state.liveStopped && (
           <div className="chat-playground-page__live-stopped" role="alert">

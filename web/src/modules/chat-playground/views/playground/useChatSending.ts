@@ -21,6 +21,7 @@ import { DeferredReasoning } from '../../model/list-merge/roundOperations';
 import { equivalenceKeyOf } from '../../model/list-merge/message-keys';
 import { hasActiveRun } from '../../model/rounds/activeRuns';
 import { applyRoundOperation } from '../../model/rounds/applyRoundOperation';
+import { resolvedApprovalIds } from '../../model/rounds/approvalStates';
 import { addSendEcho, hasSendEcho, removeSendEcho, type SendEchoMarks } from '../../model/session-cache/sendEcho';
 import { sessionQueues, type QueuedTask } from './executionQueues';
 
@@ -274,10 +275,18 @@ export function useChatSending(input: SendingInput) {
     [sessionUuid],
   );
 
+  // "Submitting..." lasts until the stream shows the approval resolved.
+  const messagesNow = input.messages;
+  const shownApprovalStates = useMemo(() => {
+    const resolved = resolvedApprovalIds(messagesNow, approvalStates);
+    if (resolved.length === 0) return approvalStates;
+    return Object.fromEntries(Object.entries(approvalStates).filter(([id]) => !resolved.includes(id)));
+  }, [messagesNow, approvalStates]);
+
   const queueEntries = useMemo(() => queue.map((task) => ({ id: task.id, createdAt: task.createdAt, previewText: task.previewText, targetLabel: task.targetLabel })), [queue]);
 
   /** A message already accepted elsewhere (a new task's first message) is followed by a round. */
   const followAccepted = useCallback((payload: ChatSendPayload, accepted: SendMessageResult) => void startRound(payload, accepted), [startRound]);
 
-  return { followAccepted, onSendMessage, onStopRunningTask, onRemoveQueuedTask, onRetryMessage, onApprovalAction, approvalStates, isTaskRunning, roundRunning, queue: queueEntries, liveFilter };
+  return { followAccepted, onSendMessage, onStopRunningTask, onRemoveQueuedTask, onRetryMessage, onApprovalAction, approvalStates: shownApprovalStates, isTaskRunning, roundRunning, queue: queueEntries, liveFilter };
 }
