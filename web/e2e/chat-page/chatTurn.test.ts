@@ -189,4 +189,20 @@ describe('one chat turn', () => {
     }
     await page.close();
   }, 60_000);
+
+  it('references workspace data with "@" and sends it as a reference', async () => {
+    await prepareSession('turn-data', null);
+    const page = await open('turn-data');
+    await input(page).click();
+    await page.keyboard.type('check @db');
+    await page.getByRole('option', { name: 'db-2' }).click();
+    expect(await input(page).inputValue()).toBe('check @db-2 ');
+    await page.keyboard.type('now');
+    await page.waitForTimeout(60);
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => (await sessionLog('turn-data')).messages.length, { timeout: 10_000 }).toBe(1);
+    const [sent] = (await sessionLog('turn-data')).messages;
+    expect(sent?.metadata.entities).toEqual([{ type: 'reference', target_id: 'host-db-2', target_kind: 'host', start_utf16: 6, end_utf16: 11 }]);
+    await page.close();
+  }, 60_000);
 });

@@ -5,13 +5,15 @@ import { detectMentionTrigger, type ApprovalMode, type ChatSendPayload, type Men
 import { ActionMenu, ApprovalModeSelect, cx, toast } from '../../../../ui';
 import { isSubmitKey, sendButtonMode } from '../../model/composer/composerKeys';
 import { buildComposerPayload } from '../../model/composer/composerPayload';
-import { buildMentionVocabulary, insertMention, participantMatches, scanMentionTokens, wholeTokenDelete, type MentionParticipant } from '../../model/composer/mentionScanner';
+import { buildMentionVocabulary, insertMention, participantMatches, scanMentionTokens, wholeTokenDelete, type DataMentionItem, type MentionParticipant } from '../../model/composer/mentionScanner';
 import { ModelIntelligenceSelect } from '../model-select/ModelIntelligenceSelect';
 import { AttachmentChips } from './AttachmentChips';
+import { DataMentionPopover } from './DataMentionPopover';
 import { ExecutionQueue, type ExecutionQueueEntry } from './ExecutionQueue';
 import { MentionHighlight } from './MentionHighlight';
 import { MentionSuggestions, type SuggestionGroup } from './MentionSuggestions';
 import { useComposerAttachments, type UploadAttachments } from './useComposerAttachments';
+import { useDataMentionGroups, type LoadDataMentionGroup } from './useDataMentionGroups';
 import { useOptimisticChoice } from './useOptimisticChoice';
 import './composer.css';
 
@@ -74,6 +76,9 @@ export interface ComposerProps {
   sendDisabledReason?: string | undefined;
   showMentionShortcut?: boolean;
   variant?: 'default' | 'workspace';
+  /** With a loader, "@" references workspace data instead of people and agents. */
+  onLoadDataMentionGroup?: LoadDataMentionGroup | undefined;
+  dataMentionCacheScopeKey?: string | undefined;
 }
 
 export interface ComposerHandle {
@@ -116,8 +121,11 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
 
   const slash = props.resolvedSlashParticipants ?? EMPTY;
   const mentions = props.resolvedMentionParticipants ?? EMPTY;
-  const showMentions = props.showMentionShortcut ?? props.interactionMode === 'collaboration';
-  const vocabulary = useMemo(() => buildMentionVocabulary({ slashParticipants: slash, mentionParticipants: mentions, showMentions }), [slash, mentions, showMentions]);
+  const dataLoader = props.onLoadDataMentionGroup;
+  const data = useDataMentionGroups(props.dataMentionCacheScopeKey, dataLoader);
+  const dataItems = useMemo(() => (dataLoader ? Object.values(data.groups).flatMap((group) => group.items) : undefined), [dataLoader, data.groups]);
+  const showMentions = props.showMentionShortcut ?? (props.interactionMode === 'collaboration' || dataLoader !== undefined);
+  const vocabulary = useMemo(() => buildMentionVocabulary({ slashParticipants: slash, mentionParticipants: mentions, dataItems, showMentions }), [slash, mentions, dataItems, showMentions]);
   const tokens = useMemo(() => (/[@/]/.test(text) ? scanMentionTokens(text, vocabulary) : []), [text, vocabulary]);
   const trigger = caret === null ? null : detectMentionTrigger(text, caret);
   const groups = useMemo((): SuggestionGroup[] => {
@@ -126,16 +134,21 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
       const items = slash.filter((participant) => participant.type === 'skill' && participantMatches(participant, trigger.query));
       return items.length > 0 ? [{ key: 'mentionSkillsGroup', items }] : [];
     }
-    if (!showMentions) return [];
+    if (!showMentions || dataLoader) return [];
     const agents = mentions.filter((participant) => participant.type === 'skill' && participantMatches(participant, trigger.query));
     const users = mentions.filter((participant) => participant.type === 'member' && participantMatches(participant, trigger.query));
     return [
       ...(agents.length > 0 ? [{ key: 'mentionAgentsGroup' as const, items: agents }] : []),
       ...(users.length > 0 ? [{ key: 'mentionUsersGroup' as const, items: users }] : []),
     ];
-  }, [trigger, dismissedAt, slash, mentions, showMentions]);
+  }, [trigger, dismissedAt, slash, mentions, showMentions, dataLoader]);
   const suggestionCount = groups.reduce((sum, group) => sum + group.items.length, 0);
-  const suggestionsOpen = suggestionCount > 0;
+  const dataOpen = Boolean(dataLoader && trigger?.trigger === '@' && dismissedAt !== trigger.start);
+  const suggestionsOpen = suggestionCount > 0 || dataOpen;
+  const { loadAll } = data;
+  useEffect(() => {
+    if (dataOpen) loadAll();
+  }, [dataOpen, loadAll]);
 
   const uploading = files.attachments.some((entry) => entry.status === 'uploading' || entry.status === 'pending');
   const uploadFailed = files.attachments.some((entry) => entry.status === 'failed');
@@ -259,9 +272,23 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
     [trigger, text, writeText],
   );
 
+  const chooseData = useCallback(
+    (item: DataMentionItem) => {
+      if (!trigger) return;
+      const next = insertMention(text, trigger, `@${item.name}`);
+      writeText(next.text, next.caret);
+    },
+    [trigger, text, writeText],
+  );
+
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     const isComposing = composing.current || event.nativeEvent.isComposing || event.keyCode === 229;
-    if (suggestionsOpen && !isComposing) {
+    if (dataOpen && !isComposing && event.key === 'Escape') {
+      event.preventDefault();
+      setDismissedAt(trigger?.start ?? null);
+      return;
+    }
+    if (suggestionCount > 0 && !isComposing) {
       if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
         event.preventDefault();
         const step = event.key === 'ArrowDown' ? 1 : -1;
@@ -327,7 +354,7 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
     ...(planAllowed && !planOn ? [{ id: 'plan', label: t('composer.composerPlanModeMenuLabel'), onSelect: () => setPlan({ key: planKey, on: true }) }] : []),
   ];
   const buttonLabel = mode === 'stop' ? t('composer.composerStopAction') : mode === 'enqueue' ? t('composer.composerEnqueueAction') : t('composer.sendAction');
-  const activeId = suggestionsOpen ? `${listId}-${Math.min(activeIndex, suggestionCount - 1)}` : undefined;
+  const activeId = suggestionCount > 0 ? `${listId}-${Math.min(activeIndex, suggestionCount - 1)}` : undefined;
 
   return (
     <form
@@ -341,7 +368,8 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
       <ExecutionQueue entries={props.executionQueue ?? []} isTaskRunning={props.isTaskRunning ?? false} onRemove={props.onRemoveQueuedTask} />
       <AttachmentChips attachments={files.attachments} onRemove={files.remove} onRetry={files.retry} />
       <div className="composer__field">
-        {suggestionsOpen && <MentionSuggestions id={listId} groups={groups} activeIndex={Math.min(activeIndex, suggestionCount - 1)} onChoose={choose} />}
+        {suggestionCount > 0 && <MentionSuggestions id={listId} groups={groups} activeIndex={Math.min(activeIndex, suggestionCount - 1)} onChoose={choose} />}
+        {dataOpen && suggestionCount === 0 && <DataMentionPopover id={listId} groups={data.groups} query={trigger?.query ?? ''} onLoad={data.load} onChoose={chooseData} />}
         <MentionHighlight text={text} tokens={tokens} inputRef={input} />
         <textarea
           ref={input}

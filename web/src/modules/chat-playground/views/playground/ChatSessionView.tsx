@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 
 import { downloadSessionAttachment, loadSessionDetail, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
 import { AlertDialog, Button, toast } from '../../../../ui';
+import { fetchChatDataQuickListGroup } from '../../api/dataQuickList';
 import { ReadPositions, unreadBadgeCount } from '../../model/read-state/readProgress';
 import { ChatLog } from '../chat-log/ChatLog';
 import { Composer, type ComposerHandle } from '../composer/Composer';
@@ -215,6 +216,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           planModeScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
           resolvedSlashParticipants={skills}
           resolvedMentionParticipants={state.participants}
+          onLoadDataMentionGroup={state.demo ? undefined : fetchChatDataQuickListGroup}
+          dataMentionCacheScopeKey={props.workspaceUuid}
           composerConfigurationReadOnly={state.demo}
         />
       </div>
