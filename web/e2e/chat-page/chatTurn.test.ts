@@ -133,6 +133,10 @@ describe('one chat turn', () => {
     await page.getByText('Read your notes.').waitFor({ timeout: 15_000 });
     const [sent] = (await sessionLog('turn-attach')).messages;
     expect(JSON.stringify(sent?.metadata)).toContain('notes.txt');
+    await page.getByRole('button', { name: 'Task attachments' }).click();
+    const modal = page.getByRole('dialog', { name: 'Attachments' });
+    await modal.getByText('notes.txt').waitFor({ timeout: 10_000 });
+    await modal.getByText('1 attachments').waitFor();
     await page.close();
   }, 60_000);
 
@@ -180,11 +184,14 @@ describe('one chat turn', () => {
     await page.getByRole('button', { name: 'Complete task' }).click();
     await page.getByRole('alertdialog').getByRole('button', { name: 'Complete and generate report' }).click();
     if (fail) {
-      await page.getByText('Unable to update the session status. Try again').waitFor({ timeout: 10_000 });
+      // The toast may also be read out by a live region, so its text can appear twice.
+      await page.getByText('Unable to update the session status. Try again').first().waitFor({ timeout: 10_000 });
+      const log = (await control('GET', '/__test/replies/log')) as Array<{ path: string }>;
+      expect(log.filter((entry) => entry.path === `/api/v1/sessions/${session}/status`)).toHaveLength(1);
       await expect.poll(() => page.getByText('Task completed').count(), { timeout: 5_000 }).toBe(0);
       await page.getByRole('button', { name: 'Complete task' }).waitFor({ timeout: 5_000 });
     } else {
-      await page.getByText('Session status updated to Closing').waitFor({ timeout: 10_000 });
+      await page.getByText('Session status updated to Closing').first().waitFor({ timeout: 10_000 });
       expect(await page.getByText('Task completed').count()).toBe(1);
     }
     await page.close();

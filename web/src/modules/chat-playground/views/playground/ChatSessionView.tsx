@@ -15,23 +15,14 @@ import { useChatSending } from './useChatSending';
 import { useQuickSkills } from './useQuickSkills';
 import { useCompleteTask } from './useCompleteTask';
 import { useSessionControls } from './useSessionControls';
+import { saveBlob } from './saveBlob';
+import { SessionFilesModal } from '../session-files/SessionFilesModal';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
   currentAuthorName?: string | undefined;
   fallbackTitle: string;
-}
-
-function saveBlob(blob: Blob, name: string): void {
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.rel = 'noopener';
-  link.click();
-  // Object URLs made for downloads go after a minute.
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
 /** The conversation of one session with its composer: history, live answers and the user's own rounds. */
@@ -119,6 +110,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   );
   const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail });
   const [confirmClose, setConfirmClose] = useState(false);
+  const [filesOpen, setFilesOpen] = useState(false);
   const canComplete = !state.demo && !page.sessionContext && !page.mutationsDisabled && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
@@ -133,12 +125,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           {page.headerTitleSuffix}
         </h1>
         {page.headerActions}
-        {canComplete && (
-          <Button variant="secondary" size="sm" onClick={() => setConfirmClose(true)}>
-            {t('page.workspaceCloseTaskAction')}
+        {!state.demo && !page.sessionContext && state.detail && (
+          <Button variant="secondary" size="sm" disabled={!canComplete || closeTask.submitting} onClick={() => setConfirmClose(true)}>
+            {state.detail.status === 'completed' ? t('workspaceCloseTaskCompleted') : state.detail.status === 'closing' || closeTask.submitting ? t('page.workspaceCloseTaskClosing') : t('page.workspaceCloseTaskAction')}
           </Button>
         )}
+        <Button variant="ghost" size="sm" disabled={state.demo} onClick={() => setFilesOpen(true)}>
+          {t('files.action')}
+        </Button>
       </header>
+      {filesOpen && <SessionFilesModal sessionUuid={session} onClose={() => setFilesOpen(false)} />}
       <AlertDialog
         open={confirmClose}
         title={t('page.workspaceCloseTaskConfirmTitle')}
