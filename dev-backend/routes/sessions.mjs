@@ -183,6 +183,7 @@ function replyRunEvent(session, options, status, revision) {
         updated_at: now,
         ...(status === 'running' ? { started_at: now } : {}),
         ...(status === 'completed' ? { finished_at: now, answer_message_uuid: options.answer_uuid } : {}),
+        ...(options.actor_id ? { origin: { kind: 'question', actor_id: options.actor_id } } : {}),
       },
     },
   };
@@ -229,6 +230,7 @@ function scriptAnswer(app, session, options) {
     run_id: options.run_id ?? `run-${randomUUID()}`,
     round: options.round,
     workspace_uuid: options.workspace_uuid,
+    actor_id: options.actor_id,
   };
   const record = recordAnswer(session, answer);
   const lost = new Set(Array.isArray(options.lose_pieces) ? options.lose_pieces.map(Number) : []);
@@ -309,6 +311,9 @@ export function register(app) {
     const session = sessionOf(app, params.session_uuid);
     const body = (await readJson(req)) ?? {};
     session.messages.push(body);
+    // A retried send with the request id of an accepted one is the same message.
+    const repeat = typeof body.client_request_id === 'string' ? session.accepted?.get(body.client_request_id) : undefined;
+    if (repeat) return sendJson(res, 200, envelope(repeat));
     const uuid = `msg-${randomUUID()}`;
     const now = new Date().toISOString();
     const approvalId = body.metadata?.approval_id;
@@ -330,7 +335,7 @@ export function register(app) {
     const runs = [];
     const script = Array.isArray(session.autoAnswers) && session.autoAnswers.length > 0 ? session.autoAnswers.shift() : session.autoAnswer;
     if (script) {
-      const answer = scriptAnswer(app, session, { ...script, request_uuid: uuid });
+      const answer = scriptAnswer(app, session, { ...script, request_uuid: uuid, actor_id: question.sender_id });
       runs.push({
         reply_run_id: answer.run_id,
         request_message_uuid: uuid,
@@ -343,7 +348,9 @@ export function register(app) {
         updated_at: now,
       });
     }
-    sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, message: { id: session.messages.length, created_at: now }, metadata: body.metadata ?? {}, reply_runs: runs, server_time: now }));
+    const reply = { message_uuid: uuid, created_at: now, message: { id: session.messages.length, created_at: now }, metadata: body.metadata ?? {}, reply_runs: runs, server_time: now };
+    if (typeof body.client_request_id === 'string') (session.accepted ??= new Map()).set(body.client_request_id, reply);
+    sendJson(res, 200, envelope(reply));
   });
 
   app.post('/api/v1/sessions/:session_uuid/messages/:message_uuid/cancel', async (req, res, { params }) => {

@@ -8,8 +8,9 @@ const control = (method: string, path: string, body?: unknown) => chat.control(m
 
 const AGENT = 'a-ops';
 
-async function prepareSession(session: string, autoAnswer: Record<string, unknown> | null, extra: Record<string, unknown> = {}): Promise<void> {
+async function prepareSession(session: string, autoAnswer: Record<string, unknown> | null, extra: Record<string, unknown> = {}, record: Record<string, unknown> = {}): Promise<void> {
   await control('PUT', `/__test/sessions/${session}/record`, {
+    ...record,
     name: 'Disk pressure on db-2',
     participants: [{ participant_id: `agent:${AGENT}` }],
     participant_info: [{ participant_id: `agent:${AGENT}`, kind: 'agent', name: 'Ops Agent', status: 'online' }],
@@ -210,6 +211,23 @@ describe('one chat turn', () => {
     await expect.poll(async () => (await sessionLog('turn-data')).messages.length, { timeout: 10_000 }).toBe(1);
     const [sent] = (await sessionLog('turn-data')).messages;
     expect(sent?.metadata.entities).toEqual([{ type: 'reference', target_id: 'host-db-2', target_kind: 'host', start_utf16: 6, end_utf16: 11 }]);
+    await page.close();
+  }, 60_000);
+
+  it('a shared session keeps the draft when a send is not confirmed and retries with the same request id', async () => {
+    await prepareSession('turn-shared', { text: 'Shared answer.', sender_id: `agent:${AGENT}` }, { send_failures: 1 }, { source_type: 'scheduled_job', shared_session: { enabled: true, writable: true, waiting_runs: 0 } });
+    const page = await open('turn-shared');
+    await send(page, 'shared question');
+    await page.getByText('The message was not confirmed. Your draft is preserved. Please retry.').first().waitFor({ timeout: 10_000 });
+    expect(await input(page).inputValue()).toBe('shared question');
+    await page.waitForTimeout(60);
+    await input(page).press('Enter');
+    await page.getByText('Shared answer.').waitFor({ timeout: 15_000 });
+    const bodies = (await sessionLog('turn-shared')).messages as Array<{ client_request_id?: string }>;
+    expect(bodies).toHaveLength(2);
+    expect(bodies[0]?.client_request_id).toMatch(/^msg-/);
+    expect(bodies[1]?.client_request_id).toBe(bodies[0]?.client_request_id);
+    expect(await input(page).inputValue()).toBe('');
     await page.close();
   }, 60_000);
 });

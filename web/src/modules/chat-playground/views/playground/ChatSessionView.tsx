@@ -15,6 +15,7 @@ import { useChatSending } from './useChatSending';
 import { useQuickSkills } from './useQuickSkills';
 import { useCompleteTask } from './useCompleteTask';
 import { useSessionControls } from './useSessionControls';
+import { useSharedSession } from './useSharedSession';
 import { saveBlob } from './saveBlob';
 import { SessionFilesModal } from '../session-files/SessionFilesModal';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
@@ -75,6 +76,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     composerElement.current = composer.current?.element ?? null;
   });
 
+  const shared = useSharedSession({
+    sessionUuid: session,
+    detail: state.detail,
+    addressSourceType: page.sessionContext?.sourceType,
+    messages: state.messages,
+    participants: state.participants,
+    currentAuthorId: props.currentAuthorId,
+    onDetail: patchDetail,
+    followAccepted: sending.followAccepted,
+  });
   const reasonKey = state.demo
     ? undefined
     : composerDisabledReasonKey({
@@ -88,14 +99,17 @@ export function ChatSessionView(props: ChatSessionViewProps) {
 
   const sendToPage = sending.onSendMessage;
   const { onUserMessageSubmitted } = page;
+  const sharedReason = shared.reason;
+  const sendShared = shared.send;
+  const isShared = shared.isShared;
   const onSendMessage = useCallback(
-    (payload: ChatSendPayload) => {
-      if (disabled || reasonKey) return false;
-      const accepted = sendToPage(payload);
+    async (payload: ChatSendPayload) => {
+      if (disabled || reasonKey || sharedReason) return false;
+      const accepted = isShared ? await sendShared(payload) : sendToPage(payload);
       if (accepted) onUserMessageSubmitted?.(session, payload.text);
       return accepted;
     },
-    [disabled, reasonKey, sendToPage, onUserMessageSubmitted, session],
+    [disabled, reasonKey, sharedReason, isShared, sendShared, sendToPage, onUserMessageSubmitted, session],
   );
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
@@ -192,12 +206,21 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           takeInitialDraftMessage={page.takeInitialDraftMessage}
           composerFocusRequestKey={page.composerFocusRequestKey}
           disabled={disabled}
-          sendDisabledReason={reasonKey ? t(reasonKey.startsWith('modelConfiguration.') ? reasonKey : `page.${reasonKey}`) : undefined}
+          sendDisabledReason={
+            reasonKey && (reasonKey.startsWith('composerSession') || !shared.reason)
+              ? t(reasonKey.startsWith('modelConfiguration.') ? reasonKey : `page.${reasonKey}`)
+              : shared.reason
+                ? t(`page.${shared.reason.key}`, shared.reason.values ?? {})
+                : undefined
+          }
           isTaskRunning={sending.isTaskRunning}
-          allowQueuedMessages
+          allowQueuedMessages={!shared.isShared}
+          awaitMessageAcceptance={shared.isShared}
+          clearDraftOnSubmit={shared.isShared}
+          composerConfigurationReadOnly={state.demo || shared.isShared}
           executionQueue={sending.queue}
           onSendMessage={onSendMessage}
-          onStopRunningTask={sending.onStopRunningTask}
+          onStopRunningTask={shared.isShared ? (shared.mayStop ? sending.onStopRunningTask : undefined) : sending.onStopRunningTask}
           onRemoveQueuedTask={sending.onRemoveQueuedTask}
           onUploadAttachments={state.demo ? undefined : onUpload}
           approvalMode={state.detail?.approvalMode ?? 'default'}
@@ -214,7 +237,6 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           resolvedMentionParticipants={state.participants}
           onLoadDataMentionGroup={state.demo ? undefined : fetchChatDataQuickListGroup}
           dataMentionCacheScopeKey={props.workspaceUuid}
-          composerConfigurationReadOnly={state.demo}
         />
       </div>
     </section>
