@@ -20,13 +20,18 @@ interface BundleGraphChunk {
  */
 function bundleGraph(file = 'node_modules/.tmp/bundle-graph.json'): Plugin {
   let root = process.cwd();
+  let productOutput = true;
   return {
     name: 'keph-bundle-graph',
     apply: 'build',
     configResolved(config) {
       root = config.root;
+      // Test builds of the same configuration into other folders must not replace the graph
+      // of the product build that the size budget measures.
+      productOutput = path.resolve(root, config.build.outDir) === path.resolve(root, 'dist');
     },
     generateBundle(_options, bundle) {
+      if (!productOutput) return;
       const chunks: Record<string, BundleGraphChunk> = {};
       for (const output of Object.values(bundle)) {
         if (output.type !== 'chunk') continue;

@@ -25,4 +25,6 @@ export default function setup(): void {
   // The monitoring test build: the application with an environment, a version and the small
   // in-repo monitoring library that the product build leaves out.
   viteBuild(['--mode', 'rum-test', '--outDir', RUM_TEST_DIST_DIR], { KEPH_DEPLOYMENT: 'test', VITE_RUM_BUILD_VERSION: '0.1.84-rum-test' });
+  viteBuild(['--config', 'e2e/knowledge/vite.config.ts']);
+  viteBuild(['--config', 'e2e/chat-render/vite.config.ts']);
 }

@@ -50,8 +50,10 @@ describe('public routes of the web shell', () => {
   it('the share route, signed out, shows a failed request as an error toast', async () => {
     const page = await browser.newPage();
     await page.goto(`${ui.url}/share/session#share-1`);
-    await page.locator('.route-placeholder').waitFor({ state: 'attached' });
+    await page.locator('.session-share-page').waitFor({ state: 'attached' });
     expect(new URL(page.url()).pathname).toBe('/share/session');
+    // The page's own load of the unknown link settles first, so the log below is the probe's.
+    await page.waitForLoadState('networkidle');
     await fetch(`${backend.url}/__test/requests`, { method: 'DELETE' });
 
     await loadShare(page);

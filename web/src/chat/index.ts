@@ -72,3 +72,4 @@ export * from './round/session-messages';
 export * from './models/model-catalog';
 export * from './models/model-catalog-poller';
 export * from './models/model-catalog-registry';
+export * from './plans';

@@ -15,7 +15,7 @@ import {
   normalizeLlmRetryEvent,
   type RuntimeNoticeRegistry,
 } from '../notices/runtime-notices';
-import { normalizeRuntimeResult, runtimeResultMessage, type RuntimeResult, withRuntimeResultContent } from '../notices/runtime-result';
+import { normalizeRuntimeResult, runtimeResultMessage, type AgentRuntimeResult, withRuntimeResultContent } from '../notices/runtime-result';
 import { normalizeSubagentEvent } from '../notices/subagents';
 import { isAgentOutputStreamEvent } from '../projection/agent-output-projection';
 import { isTerminalReplyRunStatus, mergeReplyRuns, replyRunFromEvent, replyRunsDisplayStatus, type ReplyRun } from '../reply-runs/reply-run';
@@ -48,7 +48,7 @@ export class SessionProjector {
   readonly #answered = new Map<string, string>();
   readonly #canvases = new Map<string, CanvasBlockSet>();
   readonly #plans = new Map<string, PlanEvent>();
-  readonly #results = new Map<string, RuntimeResult>();
+  readonly #results = new Map<string, AgentRuntimeResult>();
   readonly #calls = new Map<string, A2aCall[]>();
   readonly #preSearch = new Map<string, PreSearchPlan[]>();
   readonly #yielded = new Map<string, ChatMessage>();

@@ -13,7 +13,7 @@ export interface RuntimeResultItem {
   description?: string;
 }
 
-export interface RuntimeResult {
+export interface AgentRuntimeResult {
   contract_version: 'agent_runtime_result.v1' | 'agent_runtime_result.v2';
   data: JsonRecord;
   message_uuid: string;
@@ -64,8 +64,8 @@ export function readResultItems(value: unknown, titleKeys: readonly string[] = [
 }
 
 /** Result fields read from a result object (event data or a summary's JSON text). */
-export function runtimeResultFrom(data: JsonRecord, contract: RuntimeResult['contract_version'], messageUuid: string, titleKeys?: readonly string[]): RuntimeResult {
-  const result: RuntimeResult = { contract_version: contract, data: boundedRecord(data) ?? {}, message_uuid: messageUuid };
+export function runtimeResultFrom(data: JsonRecord, contract: AgentRuntimeResult['contract_version'], messageUuid: string, titleKeys?: readonly string[]): AgentRuntimeResult {
+  const result: AgentRuntimeResult = { contract_version: contract, data: boundedRecord(data) ?? {}, message_uuid: messageUuid };
   const severity = SEVERITY.get(readTrimmed(data.severity)?.toLowerCase() ?? '');
   if (severity !== undefined) result.severity = severity;
   for (const key of ['status', 'stop_reason', 'title', 'summary'] as const) {
@@ -87,7 +87,7 @@ export interface NormalizedRuntimeResult {
   authorProfile?: AuthorProfile;
   createdAt: Date;
   messageUuid: string;
-  payload: RuntimeResult;
+  payload: AgentRuntimeResult;
   replyToMessageId?: string;
 }
 
@@ -120,7 +120,7 @@ export function normalizeRuntimeResult(event: SessionStreamEvent): NormalizedRun
   };
 }
 
-export function runtimeResultDocument(result: RuntimeResult, fallback?: ContentDocument, options: { canContinueFromStream?: boolean } = {}): ContentDocument {
+export function runtimeResultDocument(result: AgentRuntimeResult, fallback?: ContentDocument, options: { canContinueFromStream?: boolean } = {}): ContentDocument {
   const props: Record<string, unknown> = { result };
   if (options.canContinueFromStream) props.canContinueFromStream = true;
   return documentOf(singleElementNode('agent_runtime_result', 'AgentRuntimeResultCard', props, fallback));
@@ -141,6 +141,6 @@ export function runtimeResultMessage(normalized: NormalizedRuntimeResult, option
 }
 
 /** Shows a message as a result card, keeping its old content as the card's fallback. */
-export function withRuntimeResultContent(message: ChatMessage, result: RuntimeResult, options: { canContinueFromStream?: boolean } = {}): ChatMessage {
+export function withRuntimeResultContent(message: ChatMessage, result: AgentRuntimeResult, options: { canContinueFromStream?: boolean } = {}): ChatMessage {
   return { ...message, content: runtimeResultDocument(result, message.content, options), presentation: 'summary' };
 }

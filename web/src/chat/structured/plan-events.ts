@@ -40,6 +40,8 @@ export interface PlanRuntimeState {
   status?: string;
   reason?: string;
   created_at?: string;
+  /** Set once an answer to this final plan (approval, rejection or a later outcome) is known. */
+  approvalResolved?: true;
   steps: { id?: string; title?: string; summary?: string; status?: string }[];
 }
 
