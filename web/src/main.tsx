@@ -1,4 +1,5 @@
 import './http/schemaPolicy';
+import './boot/prismGlobal';
 import './theme/base.css';
 import './boot/startupFailure.css';
 

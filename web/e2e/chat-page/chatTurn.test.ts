@@ -22,8 +22,14 @@ async function open(session: string): Promise<Page> {
   const page = await chat.browser.newPage();
   await page.goto(`${chat.ui.url}/agents`);
   await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
+  const errors: string[] = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (line) => line.type() === 'error' && errors.push(line.text()));
   await page.goto(`${chat.ui.url}/playground/chat?session_uuid=${session}`);
-  await page.getByRole('heading', { level: 1, name: 'Disk pressure on db-2' }).waitFor({ timeout: 20_000 });
+  await page.getByRole('heading', { level: 1, name: 'Disk pressure on db-2' }).waitFor({ timeout: 20_000 }).catch(async (error: unknown) => {
+    console.log('DEBUG', errors.join('\n'), (await page.locator('body').innerText()).slice(0, 500));
+    throw error;
+  });
   // Ready once nothing holds the composer back.
   await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
   return page;

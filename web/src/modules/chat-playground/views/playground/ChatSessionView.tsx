@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
-import { downloadSessionAttachment, loadSessionDetail, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
+import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
+import { ChatCardsProvider } from '../cards/ChatCardsContext';
 import { AlertDialog, Button, toast } from '../../../../ui';
 import { fetchChatDataQuickListGroup } from '../../api/dataQuickList';
 import { ReadPositions, unreadBadgeCount } from '../../model/read-state/readProgress';
@@ -15,6 +16,7 @@ import { useChatSending } from './useChatSending';
 import { useQuickSkills } from './useQuickSkills';
 import { useCompleteTask } from './useCompleteTask';
 import { useSessionControls } from './useSessionControls';
+import { useMessageBody } from './useMessageBody';
 import { useSharedSession } from './useSharedSession';
 import { saveBlob } from './saveBlob';
 import { SessionFilesModal } from '../session-files/SessionFilesModal';
@@ -129,6 +131,20 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const title = state.title ?? props.fallbackTitle;
+  const mentionParticipants = useMemo(() => [...state.participants, ...skills], [state.participants, skills]);
+  const canSendNow = !disabled && !reasonKey && !shared.reason;
+  const sendContinue = useCallback(
+    () => onSendMessage({ text: t('page.runtimeResultContinueMessageText'), content: documentOf(paragraph(t('page.runtimeResultContinueMessageText'))), mentionedTargetIds: [], mentionEntities: [], attachments: [] }),
+    [onSendMessage, t],
+  );
+  const body = useMessageBody({
+    participants: mentionParticipants,
+    currentAuthorId: props.currentAuthorId,
+    approvalActionStates: sending.approvalStates,
+    onApprovalAction: sending.onApprovalAction,
+    canContinue: canSendNow,
+    onContinue: sendContinue,
+  });
   return (
     <section className="chat-playground-page" aria-label={title}>
       <header className="chat-playground-page__header">
@@ -173,31 +189,34 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             </button>
           </div>
         )}
-        <ChatLog
-          messages={state.messages}
-          participants={state.participants}
-          currentAuthorId={props.currentAuthorId}
-          currentAuthorName={props.currentAuthorName}
-          variant="workspace"
-          isLoadingInitialMessages={state.isLoadingInitial}
-          isLoadingHistory={state.isLoadingHistory}
-          hasMoreHistory={state.hasMoreHistory}
-          historyError={state.historyError}
-          onLoadHistory={state.demo ? undefined : loadOlder}
-          unreadMessageCount={unread}
-          focusMessageId={state.focus?.messageId}
-          focusMessageOffsetTop={state.focus?.offsetTop}
-          focusRequestKey={state.focus?.key}
-          onViewportStateChange={state.demo ? undefined : onViewportStateChange}
-          onJumpToLatest={onJumpToLatest}
-          onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
-          reasoningStateScopeKey={session}
-          onDownloadAttachment={state.demo ? undefined : onDownload}
-          onOpenAttachment={state.demo ? undefined : onDownload}
-          onLoadAttachmentPreview={state.demo ? undefined : loadPreview}
-          attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
-          fileDrop={disabled ? undefined : fileDrop}
-        />
+        <ChatCardsProvider value={body.cards}>
+          <ChatLog
+            renderBody={body.renderBody}
+            messages={state.messages}
+            participants={state.participants}
+            currentAuthorId={props.currentAuthorId}
+            currentAuthorName={props.currentAuthorName}
+            variant="workspace"
+            isLoadingInitialMessages={state.isLoadingInitial}
+            isLoadingHistory={state.isLoadingHistory}
+            hasMoreHistory={state.hasMoreHistory}
+            historyError={state.historyError}
+            onLoadHistory={state.demo ? undefined : loadOlder}
+            unreadMessageCount={unread}
+            focusMessageId={state.focus?.messageId}
+            focusMessageOffsetTop={state.focus?.offsetTop}
+            focusRequestKey={state.focus?.key}
+            onViewportStateChange={state.demo ? undefined : onViewportStateChange}
+            onJumpToLatest={onJumpToLatest}
+            onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
+            reasoningStateScopeKey={session}
+            onDownloadAttachment={state.demo ? undefined : onDownload}
+            onOpenAttachment={state.demo ? undefined : onDownload}
+            onLoadAttachmentPreview={state.demo ? undefined : loadPreview}
+            attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
+            fileDrop={disabled ? undefined : fileDrop}
+          />
+        </ChatCardsProvider>
         <Composer
           ref={composer}
           variant="workspace"
