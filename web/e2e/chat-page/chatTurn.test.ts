@@ -236,4 +236,20 @@ describe('one chat turn', () => {
     expect(await input(page).inputValue()).toBe('');
     await page.close();
   }, 60_000);
+
+  it('a tool call waits for approval; a double-click on Approve sends one approval and the answer goes on', async () => {
+    const answer = 'Logs rotated. The disk is at 41 percent.';
+    await prepareSession('turn-approve', { text: answer, thinking: 'The rotation needs a shell.', sender_id: `agent:${AGENT}`, approval: { tool_name: 'run_command', command: 'logrotate -f /etc/logrotate.conf' } });
+    const page = await open('turn-approve');
+    await send(page, 'rotate the logs on db-2');
+    const approve = page.getByRole('button', { name: 'Approve', exact: true });
+    await approve.waitFor({ timeout: 15_000 });
+    await approve.dblclick();
+    await page.getByText(answer).waitFor({ timeout: 15_000 });
+    const bodies = (await sessionLog('turn-approve')).messages as Array<{ metadata?: { approval_id?: string; tool_approval_action?: string } }>;
+    const approvals = bodies.filter((body) => body.metadata?.approval_id);
+    expect(approvals).toHaveLength(1);
+    expect(approvals[0]?.metadata?.tool_approval_action).toBe('approve');
+    await page.close();
+  }, 60_000);
 });

@@ -36,7 +36,10 @@ export function applyRoundOperation(list: readonly ChatMessage[], operation: Cha
       return { list: replaceMessageById(list, operation.messageId, operation.message), settled: false };
     case 'start-reasoning': {
       if (deferred.observe(operation.message)) return { list, settled: false };
-      return { list: appendMessages(list, [operation.message], { collapseEquivalentProcessMessages: true }), settled: false };
+      const next = appendMessages(list, [operation.message], { collapseEquivalentProcessMessages: true });
+      // A placeholder the list leaves out (nothing to show yet) waits for its first update.
+      if (!next.some((message) => message.id === operation.message.id)) deferred.hold(operation.message);
+      return { list: next, settled: false };
     }
     case 'bind-request': {
       // The stream may have shown the request's run before the send was answered; from here the
