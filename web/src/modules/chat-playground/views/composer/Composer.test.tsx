@@ -12,7 +12,7 @@ const ops: MentionParticipant = { id: 'agent:ops', agentUuid: 'ops', type: 'skil
 
 beforeAll(async () => {
   await applyLocale('en-US');
-  globalThis.requestAnimationFrame ??= ((run: FrameRequestCallback) => setTimeout(() => run(0), 0)) as typeof requestAnimationFrame;
+  globalThis.requestAnimationFrame ??= ((run: FrameRequestCallback) => setTimeout(() => run(0), 0)) as unknown as typeof requestAnimationFrame;
 });
 afterEach(cleanup);
 

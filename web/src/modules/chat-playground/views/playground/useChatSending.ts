@@ -11,6 +11,7 @@ import {
   type ChatMessage,
   type ChatParticipant,
   type ChatRoundOperation,
+  type ReasoningOperationType,
   type ChatSendPayload,
   type SendMessageResult,
   type ToolApprovalAction,
@@ -41,13 +42,13 @@ export interface SendingInput {
   onSettled?: () => void;
 }
 
+/** The reasoning operations share one shape; the page tells them apart by their `type`. */
+type ReasoningOperation = Extract<ChatRoundOperation, { type: ReasoningOperationType }>;
+
 function settlesRound(operation: ChatRoundOperation): boolean {
   return operation.type === 'append-summary' || operation.type === 'fail-user' || operation.type === 'cancel-reasoning' || operation.type === 'fail-reasoning';
 }
 
-function isReasoningUpdate(operation: ChatRoundOperation): operation is Extract<ChatRoundOperation, { type: 'update-reasoning' }> {
-  return operation.type === 'update-reasoning';
-}
 
 /**
  * The page's sending: rounds of the engine's driver applied to the list, the execution queue
@@ -66,7 +67,7 @@ export function useChatSending(input: SendingInput) {
   const roundId = useRef(0);
   const abort = useRef<AbortController | null>(null);
   const deferred = useRef(new DeferredReasoning());
-  const pending = useRef(new Map<string, Extract<ChatRoundOperation, { type: 'update-reasoning' }>>());
+  const pending = useRef(new Map<string, ReasoningOperation>());
   const flushTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const sentRequests = useRef(new Set<string>());
   const echoes = useRef<SendEchoMarks>(new Map());
@@ -137,14 +138,15 @@ export function useChatSending(input: SendingInput) {
         });
         for await (const operation of rounds) {
           if (roundId.current !== id) break;
-          if (isReasoningUpdate(operation)) {
-            const renamed = operation.patch.id !== undefined && operation.patch.id !== operation.messageId;
+          if (operation.type === 'update-reasoning') {
+            const update = operation as ReasoningOperation;
+            const renamed = update.patch.id !== undefined && update.patch.id !== update.messageId;
             if (renamed) {
               flush();
-              mutate((list) => applyRoundOperation(list, operation, deferred.current).list);
+              mutate((list) => applyRoundOperation(list, update, deferred.current).list);
               continue;
             }
-            pending.current.set(operation.messageId, operation);
+            pending.current.set(update.messageId, update);
             flushTimer.current ??= setTimeout(flush, ROUND_UPDATE_COALESCE_MS);
             continue;
           }
