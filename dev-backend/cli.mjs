@@ -1,7 +1,9 @@
 // node dev-backend/cli.mjs [--port N] [--host H] [--tls cert.pem key.pem]
-// Prints {"url": ...} as its first line, then serves until it is ended.
+// Prints {"url": ..., "skillMarketplaceUrl": ..., "skillPackageStoreUrl": ...} as its first line
+// (the skill marketplace and its package store run beside it on their own origins), then
+// serves until it is ended.
 import { readFileSync } from 'node:fs';
-import { startBackend } from './server.mjs';
+import { startBackend, startSkillMarketplace } from './server.mjs';
 
 const args = process.argv.slice(2);
 const options = {};
@@ -15,7 +17,8 @@ for (let i = 0; i < args.length; i += 1) {
   }
 }
 const backend = await startBackend(options);
-process.stdout.write(`${JSON.stringify({ url: backend.url })}\n`);
-const stop = () => backend.close().then(() => process.exit(0));
+const market = await startSkillMarketplace({ host: options.host });
+process.stdout.write(`${JSON.stringify({ url: backend.url, skillMarketplaceUrl: market.marketplace.url, skillPackageStoreUrl: market.store.url })}\n`);
+const stop = () => Promise.all([backend.close(), market.close()]).then(() => process.exit(0));
 process.on('SIGTERM', stop);
 process.on('SIGINT', stop);

@@ -40,3 +40,10 @@ export function envelope(content: unknown, options?: Record<string, unknown>): R
 export function sendJson(res: ServerResponse, status: number, body: unknown, headers?: Record<string, string>): void;
 export function readBody(req: IncomingMessage): Promise<Buffer>;
 export function readJson(req: IncomingMessage): Promise<unknown>;
+
+export interface StartedSkillMarketplace {
+  marketplace: StartedBackend;
+  store: StartedBackend;
+  close(): Promise<void>;
+}
+export function startSkillMarketplace(options?: { host?: string }): Promise<StartedSkillMarketplace>;

@@ -99,41 +99,57 @@ function preloadBootChunks(deferred: RegExp[] = [/src\/theme\/fonts\.css$/]): Pl
   };
 }
 
-/** KEPH_DEPLOYMENT=test selects the loopback test deployment, anything else the production one. */
-function deploymentFile(): string {
-  const name = process.env.KEPH_DEPLOYMENT === 'test' ? 'deployment.test.json' : 'deployment.json';
-  return path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../native/config', name);
-}
-
-/** The web shell's public address, used where the desktop page needs a link others can open. */
-function deploymentWebShellOrigin(): string {
-  const file = deploymentFile();
-  if (!existsSync(file)) return '';
-  const deployment = JSON.parse(readFileSync(file, 'utf8')) as { webShellOrigin?: unknown };
-  const origin = deployment.webShellOrigin;
-  if (origin === undefined) return '';
-  if (typeof origin !== 'string' || !/^https?:\/\/[^/]+$/.test(origin)) throw new Error(`${file}: webShellOrigin must be an http(s) origin`);
-  return origin;
+interface Deployment {
+  file: string;
+  releaseHost?: unknown;
+  challengeScript?: unknown;
+  webShellOrigin?: unknown;
 }
 
 /**
- * The release host the web UI falls back to is a deployment value, read from the same
- * deployment file as the desktop build: KEPH_DEPLOYMENT=test selects the loopback test
- * deployment, anything else the production one. A build configuration, never a run-time switch.
+ * Deployment values of the web UI, read from the same deployment file as the desktop build:
+ * KEPH_DEPLOYMENT=test selects the loopback test deployment, anything else the production
+ * one. A build configuration, never a run-time switch.
  */
-function deploymentReleaseHost(): string {
-  const file = deploymentFile();
-  if (!existsSync(file)) return 'https://release.keph.com';
-  const deployment = JSON.parse(readFileSync(file, 'utf8')) as { releaseHost?: unknown };
-  if (typeof deployment.releaseHost !== 'string' || !/^https?:\/\//.test(deployment.releaseHost)) {
-    throw new Error(`${file}: releaseHost must be an http(s) origin`);
-  }
-  return deployment.releaseHost.replace(/\/+$/, '');
+function readDeployment(): Deployment | null {
+  const name = process.env.KEPH_DEPLOYMENT === 'test' ? 'deployment.test.json' : 'deployment.json';
+  const file = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../native/config', name);
+  if (!existsSync(file)) return null;
+  return { file, ...(JSON.parse(readFileSync(file, 'utf8')) as Omit<Deployment, 'file'>) };
 }
+
+function deploymentUrl(deployment: Deployment | null, key: 'releaseHost' | 'challengeScript', fallback: string): string {
+  if (!deployment) return fallback;
+  const value = deployment[key];
+  if (typeof value !== 'string' || !/^https?:\/\/[^\s]+$/.test(value)) {
+    throw new Error(`${deployment.file}: ${key} must be an http(s) address`);
+  }
+  return value;
+}
+
+/** The web shell's public address, used where the desktop page needs a link others can open. */
+function deploymentWebShellOrigin(deployment: Deployment | null): string {
+  const origin = deployment?.webShellOrigin;
+  if (!deployment || origin === undefined) return '';
+  if (typeof origin !== 'string' || !/^https?:\/\/[^/]+$/.test(origin)) {
+    throw new Error(`${deployment.file}: webShellOrigin must be an http(s) origin`);
+  }
+  return origin;
+}
+
+const deployment = readDeployment();
+/** The release host the web UI falls back to. */
+const releaseHost = deploymentUrl(deployment, 'releaseHost', 'https://release.keph.com').replace(/\/+$/, '');
+/** Where the sign-in challenge's script is loaded from: the published service, or the loopback stand-in. */
+const challengeScript = deploymentUrl(deployment, 'challengeScript', 'https://challenges.cloudflare.com/turnstile/v0/api.js');
 
 export default defineConfig({
   plugins: [react(), bundleGraph(), preloadBootChunks()],
-  define: { __KEPH_RELEASE_HOST__: JSON.stringify(deploymentReleaseHost()), __KEPH_WEB_SHELL_ORIGIN__: JSON.stringify(deploymentWebShellOrigin()) },
+  define: {
+    __KEPH_RELEASE_HOST__: JSON.stringify(releaseHost),
+    __KEPH_CHALLENGE_SCRIPT__: JSON.stringify(challengeScript),
+    __KEPH_WEB_SHELL_ORIGIN__: JSON.stringify(deploymentWebShellOrigin(deployment)),
+  },
   base: '/',
   server: { port: 1420, strictPort: true },
   build: {

@@ -27,4 +27,6 @@ export default function setup(): void {
   viteBuild(['--mode', 'rum-test', '--outDir', RUM_TEST_DIST_DIR], { KEPH_DEPLOYMENT: 'test', VITE_RUM_BUILD_VERSION: '0.1.84-rum-test' });
   viteBuild(['--config', 'e2e/knowledge/vite.config.ts']);
   viteBuild(['--config', 'e2e/chat-render/vite.config.ts']);
+  viteBuild(['--config', 'e2e/skills/vite.config.ts']);
+  viteBuild(['--config', 'e2e/channels/vite.config.ts']);
 }

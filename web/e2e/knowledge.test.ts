@@ -125,7 +125,7 @@ describe('knowledge view in the browser', () => {
     await page.getByText('Storage unavailable').waitFor();
     expect(await source.inputValue()).toBe('Second draft\n');
     await page.getByRole('button', { name: 'Save', exact: true }).click();
-    await page.getByText('Saved').waitFor();
+    await page.getByText('Saved').first().waitFor();
     expect(await noteContent('note-003')).toBe('Second draft\n');
   });
 

@@ -100,10 +100,11 @@ describe('tool-server console', () => {
     await app.screenshot(page, 'mcp-console-dark');
 
     await card(page, 'issue-tracker').getByRole('button', { name: 'Refresh tools' }).click();
-    await page.getByText('Refreshed issue-tracker and discovered 3 tools').waitFor();
+    await page.locator('.ui-toast__title', { hasText: 'Refreshed issue-tracker and discovered 3 tools' }).waitFor();
 
     await page.getByRole('button', { name: 'Refresh all' }).click();
-    await page.getByText('Refreshed 2 of 3 remote MCP servers; 1 failed').waitFor();
+    // The toast's title, not the screen reader's announcement of it, which may be present too.
+    await page.locator('.ui-toast__title', { hasText: 'Refreshed 2 of 3 remote MCP servers; 1 failed' }).waitFor();
   });
 
   it('shows the load failure and retries', async () => {

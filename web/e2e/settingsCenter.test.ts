@@ -134,3 +134,16 @@ describe('developer tools', () => {
     await page.getByTestId('masked-credential').waitFor();
   });
 });
+
+describe('skills section', () => {
+  it('shows the skills console in the settings page', async () => {
+    // The marketplace is pointed at the loopback backend, which has no marketplace routes:
+    // the marketplace tab shows its error state and nothing leaves the machine.
+    const page = await app.open('/settings/skills', { extraConfig: { VITE_SKILL_MARKETPLACE_BASE_URL: app.backendUrl(), VITE_SKILL_MARKETPLACE_PACKAGE_BASE_URL: app.backendUrl() } });
+    await page.getByRole('heading', { name: 'Skills' }).first().waitFor();
+    await page.getByText('Failed to load marketplace skills').first().waitFor();
+    await page.getByRole('tab', { name: 'Installed' }).click();
+    await page.getByTestId('installed-skills').getByText('Web Search').waitFor();
+  });
+});
+

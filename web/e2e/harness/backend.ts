@@ -1,5 +1,5 @@
 // The loopback backend, started and stopped by the tests themselves.
-export { startBackend, type StartedBackend } from '../../../dev-backend/server.mjs';
+export { startBackend, startSkillMarketplace, type StartedBackend, type StartedSkillMarketplace } from '../../../dev-backend/server.mjs';
 
 export const REMOTE_CONFIG_PATH = '/vorn-app/config/keph/stable/current.json';
 

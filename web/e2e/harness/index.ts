@@ -1,5 +1,13 @@
 export { CHROMIUM_ARGS, CHROMIUM_PATH, recordPolicyViolations, startBrowser, type StartedBrowser } from './browser';
-export { REMOTE_CONFIG_PATH, scriptReleaseHost, startBackend, type ReleaseHostScript, type StartedBackend } from './backend';
+export {
+  REMOTE_CONFIG_PATH,
+  scriptReleaseHost,
+  startBackend,
+  startSkillMarketplace,
+  type ReleaseHostScript,
+  type StartedBackend,
+  type StartedSkillMarketplace,
+} from './backend';
 export {
   APP_PROBE_DIST_DIR,
   APP_PROBE_PAGE,
@@ -9,7 +17,9 @@ export {
   DIST_DIR,
   KIT_DIST_DIR,
   KNOWLEDGE_DIST_DIR,
+  CHANNELS_DIST_DIR,
   RUM_TEST_DIST_DIR,
+  SKILLS_DIST_DIR,
   TEST_RESULTS_DIR,
   WEB_DIR,
 } from './paths';

@@ -120,6 +120,11 @@ describe('envelopeHeaders', () => {
     expect(envelopeHeaders({}, { A: '1' })).toEqual({ a: '1' });
     expect(envelopeHeaders({ authToken: 'x' })).toEqual({ 'x-ai-auth-token': 'x' });
   });
+  it('adds no session header for a service with its own session', () => {
+    setEnvelopeTokenProvider(() => 'token');
+    setEnvelopeWorkspaceProvider(() => 'ws');
+    expect(envelopeHeaders({ sessionHeaders: false, authToken: 'x' }, { 'X-Vorn-Auth-CSRF': 'c' })).toEqual({ 'x-vorn-auth-csrf': 'c' });
+  });
 });
 
 describe('streamEnvelopeJsonLines', () => {

@@ -21,6 +21,8 @@ export interface EnvelopeOptions {
   authToken?: string | null;
   /** Overrides the session's current workspace. */
   workspaceUuid?: string | null;
+  /** False for services that keep their own session (cookies): no token or workspace header at all. */
+  sessionHeaders?: boolean;
   showErrorToast?: boolean;
   suppressErrorToastCodes?: readonly string[];
   credentials?: RequestCredentials;
@@ -98,6 +100,7 @@ export function headersToRecord(headers: HeadersInput | undefined): Record<strin
 /** A copy of the headers plus the session's token and workspace, each only when known. */
 export function envelopeHeaders(options: EnvelopeOptions = {}, headers?: HeadersInput): Record<string, string> {
   const out = headersToRecord(headers);
+  if (options.sessionHeaders === false) return out;
   const token = present(options.authToken) ? options.authToken : readProvider(tokenProvider);
   const workspace = present(options.workspaceUuid) ? options.workspaceUuid : readProvider(workspaceProvider);
   if (present(token)) out['x-ai-auth-token'] = token;

@@ -134,7 +134,10 @@ function ToastArea({
   useLayoutEffect(() => {
     const viewport = viewportRef.current;
     if (!viewport || typeof viewport.showPopover !== 'function') return;
-    const promote = Boolean(dialog && toast && !detailsOpen);
+    // A dialog that closed in the same update is gone from the document (no top layer to join),
+    // and the area itself may be outside the page for a moment until the observer moves it back.
+    if (!viewport.isConnected) return;
+    const promote = Boolean(dialog?.isConnected && toast && !detailsOpen);
     if (promote) {
       viewport.setAttribute('popover', 'manual');
       if (!viewport.matches(':popover-open')) viewport.showPopover();

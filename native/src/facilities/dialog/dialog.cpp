@@ -8,18 +8,12 @@ SaveDialogRequest plan_save_dialog(const SaveDialogOptions& options) {
   request.title = options.title.value_or("");
   request.filters = options.filters;
   if (!options.default_path || options.default_path->empty()) return request;
-  const fs::path path(*options.default_path);
-  std::error_code ec;
-  if (path.is_absolute() && fs::is_directory(path, ec)) {
-    request.folder = path;
-  } else if (path.is_absolute()) {
-    if (fs::is_directory(path.parent_path(), ec)) request.folder = path.parent_path();
-    request.file_name = path.filename().string();
-  } else {
-    // A relative default is a proposed name; only its last part is used.
-    const auto name = path.filename().string();
-    if (!name.empty() && name != "." && name != "..") request.file_name = name;
-  }
+  // The page proposes a name, never a place: only the last part of its default is used, so a
+  // page cannot open the dialog in (or learn about) a folder of its choosing.
+  auto proposed = fs::path(*options.default_path).lexically_normal();
+  if (!proposed.has_filename()) proposed = proposed.parent_path();
+  const auto name = proposed.filename().string();
+  if (!name.empty() && name != "." && name != "..") request.file_name = name;
   return request;
 }
 

@@ -22,9 +22,10 @@ TEST(SaveDialog, DefaultPathTable) {
       {"report.md", std::nullopt, "report.md"},
       {"sub/report.md", std::nullopt, "report.md"},
       {"..", std::nullopt, std::nullopt},
-      {(dir / "Downloads").string(), dir / "Downloads", std::nullopt},
-      {(dir / "Downloads" / "chart.png").string(), dir / "Downloads", "chart.png"},
+      {"/", std::nullopt, std::nullopt},
+      {(dir / "Downloads" / "chart.png").string(), std::nullopt, "chart.png"},
       {(dir / "missing" / "chart.png").string(), std::nullopt, "chart.png"},
+      {"/home/someone/.bashrc/", std::nullopt, ".bashrc"},
   };
   for (const auto& c : cases) {
     const auto plan = plan_save_dialog({c.default_path, "Save report", {}});

@@ -134,6 +134,14 @@ export const BACKEND_OPERATION_TABLE: readonly PublishedOperation[] = [
   row('startAgentChannelGatewayAccount', 'POST', `${AGENT}/channel-accounts/{account_uuid}/start`),
   row('stopAgentChannelGatewayAccount', 'POST', `${AGENT}/channel-accounts/{account_uuid}/stop`),
   row(null, 'GET', `${AGENT}/channel-accounts/{account_uuid}/sessions`, `${AGENT}/channel-accounts/{account_uuid}/sessions/{session_uuid}/messages`),
+  // A channel conversation, its delivery visibility and its attachments, which the conversations view reads.
+  row(
+    null,
+    'GET',
+    `${AGENT}/channel-accounts/{account_uuid}/sessions/{session_uuid}`,
+    `${AGENT}/channel-accounts/{account_uuid}/sessions/{session_uuid}/messages/{message_id}/attachments/{asset_uuid}/download`,
+  ),
+  row(null, 'PATCH', `${AGENT}/channel-accounts/{account_uuid}/sessions/{session_uuid}/delivery-visibility`),
   row('fetchAgentIMIntegrations', 'GET', `${AGENT}/im-integrations`),
   row('createAgentIMIntegration', 'POST', `${AGENT}/im-integrations`),
   row('updateAgentIMIntegration', 'PATCH', `${AGENT}/im-integrations/{binding_uuid}`),

@@ -1,5 +1,5 @@
 // Message channels, agent-to-agent trust, webhooks and scheduled jobs.
-import { defineOperation } from '../defineOperation';
+import { defineFileOperation, defineOperation } from '../defineOperation';
 
 const connectors = '/api/v1/agents/{agent_uuid}/channel-connectors';
 const accounts = '/api/v1/agents/{agent_uuid}/channel-accounts/{account_uuid}';
@@ -12,6 +12,13 @@ export const startAgentChannelGatewayAccount = defineOperation({ id: 'startAgent
 export const stopAgentChannelGatewayAccount = defineOperation({ id: 'stopAgentChannelGatewayAccount', method: 'POST', path: `${accounts}/stop` });
 export const getChannelAccountSessions = defineOperation({ id: null, method: 'GET', path: `${accounts}/sessions` });
 export const getChannelAccountSessionMessages = defineOperation({ id: null, method: 'GET', path: `${accounts}/sessions/{session_uuid}/messages` });
+export const getChannelAccountSession = defineOperation({ id: null, method: 'GET', path: `${accounts}/sessions/{session_uuid}` });
+export const patchChannelAccountSessionVisibility = defineOperation({ id: null, method: 'PATCH', path: `${accounts}/sessions/{session_uuid}/delivery-visibility` });
+export const downloadChannelMessageAttachment = defineFileOperation({
+  id: null,
+  method: 'GET',
+  path: `${accounts}/sessions/{session_uuid}/messages/{message_id}/attachments/{asset_uuid}/download`,
+});
 export const fetchAgentIMIntegrations = defineOperation({ id: 'fetchAgentIMIntegrations', method: 'GET', path: '/api/v1/agents/{agent_uuid}/im-integrations' });
 export const createAgentIMIntegration = defineOperation({ id: 'createAgentIMIntegration', method: 'POST', path: '/api/v1/agents/{agent_uuid}/im-integrations' });
 export const updateAgentIMIntegration = defineOperation({ id: 'updateAgentIMIntegration', method: 'PATCH', path: '/api/v1/agents/{agent_uuid}/im-integrations/{binding_uuid}' });

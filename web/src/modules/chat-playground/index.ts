@@ -12,3 +12,6 @@ export { DATA_MENTION_GROUPS, fetchChatDataQuickListGroup } from './api/dataQuic
 export type { ChatPlaygroundPageProps } from './views/playground/ChatPlaygroundPage';
 /** The page as its own chunk, for hosts that embed it (`lazy(loadChatPlaygroundPage)`). */
 export const loadChatPlaygroundPage = async () => ({ default: (await import('./views/playground/ChatPlaygroundPage')).ChatPlaygroundPage });
+export { parseIconConfig, toolIconPresets, type ParsedIconConfig, type ToolIconTone } from './model/tool-calls/parseIconConfig';
+export { downloadViaAnchor, saveFileNatively, saveOrDownload } from './save';
+export { renderPresetIcon } from './views/tool-calls/renderPresetIcon';

@@ -1,1 +1,1 @@
-export { CodeBlock, highlightCode, type CodeLanguage } from './highlightCode';
+export { CodeBlock, highlightCode, highlightLanguage, type CodeLanguage } from './highlightCode';

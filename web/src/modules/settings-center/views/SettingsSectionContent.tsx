@@ -1,9 +1,10 @@
 import { lazy, Suspense } from 'react';
 
 import { useLocale } from '../../../i18n';
-import { LoadingStateCard, StateEmpty } from '../../../ui';
+import { LoadingStateCard } from '../../../ui';
 import { UsageStatsConsole } from '../../billing';
 import { McpServerConsole } from '../../mcp-management';
+import { LazySkillsConsole } from '../../skill-management';
 import type { SettingsSection } from '../model/sections';
 import { GeneralPanel } from './GeneralPanel';
 
@@ -17,7 +18,6 @@ function SectionFallback() {
 }
 
 export function SettingsSectionContent({ section }: { section: SettingsSection }) {
-  const { t } = useLocale('settings-center');
   let content;
   switch (section) {
     case 'general':
@@ -32,7 +32,7 @@ export function SettingsSectionContent({ section }: { section: SettingsSection }
       content = <McpServerConsole showSwitch={false} />;
       break;
     case 'skills':
-      content = <StateEmpty variant="section" title={t('nav.skills')} description={t('skillsPlaceholder')} />;
+      content = <LazySkillsConsole embedded />;
       break;
     case 'tokenStats':
     default:

@@ -1,0 +1,71 @@
+// One skill in a list: icon, title, description, source tag and an optional action area.
+import type { KeyboardEvent, ReactNode } from 'react';
+
+import { renderPresetIcon } from '../../chat-playground';
+import { cx } from '../../../ui';
+import { toolIconPresets } from '../model';
+
+export function SkillIcon({ icon }: { icon: string }) {
+  const tone = toolIconPresets.find((preset) => preset.name === icon)?.tone ?? 'amber';
+  return (
+    <span className={cx('skill-icon', `tone-${tone}`)} aria-hidden>
+      {renderPresetIcon(icon)}
+    </span>
+  );
+}
+
+export interface SkillCardProps {
+  icon: string;
+  title: string;
+  titleMeta?: ReactNode;
+  description: string;
+  tag?: ReactNode;
+  footer?: ReactNode;
+  actions?: ReactNode;
+  wideAction?: boolean;
+  openLabel?: string;
+  onOpen?: () => void;
+  testId?: string;
+}
+
+export function SkillCard({ icon, title, titleMeta, description, tag, footer, actions, wideAction, openLabel, onOpen, testId }: SkillCardProps) {
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    if (!onOpen || event.target !== event.currentTarget) return;
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      onOpen();
+    }
+  };
+  return (
+    <article
+      className={cx('skill-card', onOpen && 'is-openable', wideAction && 'has-wide-action')}
+      data-testid={testId}
+      role={onOpen ? 'button' : undefined}
+      tabIndex={onOpen ? 0 : undefined}
+      aria-label={onOpen ? openLabel : undefined}
+      onClick={onOpen}
+      onKeyDown={onKeyDown}
+    >
+      <div className="skill-card-head">
+        <SkillIcon icon={icon} />
+        <div className="skill-card-title">
+          <h3>{title}</h3>
+          {titleMeta && <span className="skill-card-meta">{titleMeta}</span>}
+        </div>
+        {tag}
+      </div>
+      <p className="skill-card-description">{description}</p>
+      {(footer || actions) && (
+        <div className="skill-card-footer">
+          <div className="skill-card-chips">{footer}</div>
+          {actions && (
+            // The action area keeps its clicks from opening the card.
+            <div className="skill-card-actions" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
+              {actions}
+            </div>
+          )}
+        </div>
+      )}
+    </article>
+  );
+}
