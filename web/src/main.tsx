@@ -1,5 +1,4 @@
 import './http/schemaPolicy';
-import './boot/prismGlobal';
 import './theme/base.css';
 import './boot/startupFailure.css';
 
