@@ -114,6 +114,30 @@ function pageBefore(history, limit, beforeId) {
   return { data, pageInfo: { count: data.length, hasMore: start > 0, nextBeforeID: start > 0 && first ? String(first.id) : '', pageSize: limit } };
 }
 
+/** The newest state of every run the session's log has seen. */
+function liveRuns(app, uuid) {
+  const runs = new Map();
+  for (const event of app.state.sessions?.get(uuid)?.events ?? []) {
+    const run = event.type === 'reply_run' ? event.payload?.reply_run : undefined;
+    if (run?.reply_run_id && (runs.get(run.reply_run_id)?.revision ?? -1) <= run.revision) runs.set(run.reply_run_id, run);
+  }
+  return [...runs.values()];
+}
+
+const TERMINAL_RUN = new Set(['completed', 'failed', 'cancelled', 'canceled', 'expired']);
+
+/**
+ * The tail of a round still answering, as a bootstrap carries it: the log's events from the
+ * oldest unfinished run's request on, without the questions (those are history).
+ */
+function liveReplay(app, uuid) {
+  const events = app.state.sessions?.get(uuid)?.events ?? [];
+  const open = new Set(liveRuns(app, uuid).filter((run) => !TERMINAL_RUN.has(run.status)).map((run) => run.request_message_uuid));
+  if (open.size === 0) return [];
+  const start = events.findIndex((event) => event.type === 'message.created' && open.has(event.payload?.message_uuid));
+  return start < 0 ? [] : events.slice(start).filter((event) => event.type !== 'message.created');
+}
+
 function streamCursorOf(app, uuid) {
   return app.state.sessions?.get(uuid)?.events.length ?? 0;
 }
@@ -121,7 +145,7 @@ function streamCursorOf(app, uuid) {
 function pageReply(app, uuid, history, page, extra = {}) {
   return {
     ...page,
-    reply_runs: history.replyRuns,
+    reply_runs: [...history.replyRuns, ...liveRuns(app, uuid)],
     server_time: new Date().toISOString(),
     session_events: history.sessionEvents.filter((event) => eventInPage(event, history.messages, page.data)),
     stream_cursor: streamCursorOf(app, uuid),
@@ -157,7 +181,8 @@ export function register(app) {
     const history = historyOf(app, params.session_uuid);
     if (consumeFault(history, 'bootstrap')) return failure(res);
     const page = pageBefore(history, limitOf(url), null);
-    sendJson(res, 200, envelope(pageReply(app, params.session_uuid, history, page, { replay: history.replay })));
+    const replay = history.replay.length > 0 ? history.replay : liveReplay(app, params.session_uuid);
+    sendJson(res, 200, envelope(pageReply(app, params.session_uuid, history, page, { replay })));
   });
 
   app.get('/api/v1/sessions/:session_uuid/messages', (_req, res, { params, url }) => {

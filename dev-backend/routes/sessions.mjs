@@ -8,6 +8,13 @@
 import { randomUUID } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
 import { notePieceSequence, recordAnswer, replayPlan } from '../session-replay.mjs';
+import { historyOf } from './session-history.mjs';
+
+/** A question or a formal answer also becomes stored history, as the service keeps it. */
+function remember(app, sessionUuid, message) {
+  const history = historyOf(app, sessionUuid);
+  history.messages.push({ id: history.nextId++, session_uuid: sessionUuid, ...message });
+}
 
 const HEARTBEAT_MS = 15_000;
 
@@ -176,6 +183,30 @@ function replyRunEvent(session, options, status, revision) {
         updated_at: now,
         ...(status === 'running' ? { started_at: now } : {}),
         ...(status === 'completed' ? { finished_at: now, answer_message_uuid: options.answer_uuid } : {}),
+        ...(options.actor_id ? { origin: { kind: 'question', actor_id: options.actor_id } } : {}),
+      },
+    },
+  };
+}
+
+function toolCallEvent(answer, approval, kind, status) {
+  return {
+    type: 'chat:agent_tool_call',
+    payload: {
+      sender_id: answer.sender_id,
+      reply_to_uuid: answer.request_uuid,
+      content: kind === 'approval_request' ? '' : String(approval.output ?? 'done'),
+      metadata: {
+        tool_call_id: approval.tool_call_id,
+        tool_name: approval.tool_name ?? 'run_command',
+        tool_call_content: approval.command ?? '',
+        status,
+        tool_event_kind: kind,
+        approval_id: approval.approval_id,
+        requested_by: answer.sender_id,
+        tool_metadata: { approval_required: true, approval_reason: approval.reason ?? 'The command changes the host' },
+        reply_run_id: answer.run_id,
+        reply_to_message_uuid: answer.request_uuid,
       },
     },
   };
@@ -184,7 +215,8 @@ function replyRunEvent(session, options, status, revision) {
 /**
  * Streams a whole answer: the run starts, the text goes out in pieces (a thinking piece first
  * when asked), then the formal message and the run's end. Pieces are appended `batch` at a time
- * every `interval_ms`, so a client reads them while they are produced.
+ * every `interval_ms`, so a client reads them while they are produced. With `approval` the run
+ * stops at a tool call until an approval message names it; a cancel ends it where it stands.
  */
 function scriptAnswer(app, session, options) {
   const text = String(options.text ?? '');
@@ -198,43 +230,75 @@ function scriptAnswer(app, session, options) {
     run_id: options.run_id ?? `run-${randomUUID()}`,
     round: options.round,
     workspace_uuid: options.workspace_uuid,
+    actor_id: options.actor_id,
   };
   const record = recordAnswer(session, answer);
   const lost = new Set(Array.isArray(options.lose_pieces) ? options.lose_pieces.map(Number) : []);
-  const events = [replyRunEvent(session, answer, 'running', 1)];
+  const head = [replyRunEvent(session, answer, 'running', 1)];
+  const tail = [];
   // A piece the producer lost never reaches the log, but the answer's text still holds it.
-  const piece = (event) => {
+  const piece = (list, event) => {
     const { stream_seq: seq, kind } = event.payload.metadata;
     record.pieces.push({ seq, kind, text: event.payload.content });
-    if (!lost.has(seq)) events.push(event);
+    if (!lost.has(seq)) list.push(event);
   };
   if (options.thinking) {
-    piece({
+    piece(head, {
       type: 'chat:agent_thinking',
       payload: { ...outputDelta(session, answer, 1, options.thinking).payload, metadata: { ...outputDelta(session, answer, 1, '').payload.metadata, kind: 'thinking', stream_seq: 1, phase: 'commentary' } },
     });
   }
   const offset = options.thinking ? 1 : 0;
-  pieces.forEach((text, index) => piece(outputDelta(session, answer, index + 1 + offset, text)));
-  events.push({
+  pieces.forEach((text, index) => piece(tail, outputDelta(session, answer, index + 1 + offset, text)));
+  tail.push({
     type: 'chat:agent',
     payload: { message_uuid: answer.answer_uuid, sender_id: answer.sender_id, content: text, reply_to_uuid: answer.request_uuid, metadata: { reply_run_id: answer.run_id } },
   });
-  events.push(replyRunEvent(session, answer, 'completed', 2));
-  const batch = Math.max(1, Number(options.batch) || events.length);
+  tail.push(replyRunEvent(session, answer, 'completed', 3));
+  const batch = Math.max(1, Number(options.batch) || head.length + tail.length + 4);
   const interval = Math.max(0, Number(options.interval_ms) || 0);
-  let index = 0;
-  const step = () => {
-    const slice = events.slice(index, index + batch);
-    index += slice.length;
-    const last = appendSessionEvents(app, session.uuid, slice);
-    slice.forEach((event, position) => {
-      if (event.payload?.metadata?.stream_seq !== undefined) notePieceSequence(session, last - slice.length + 1 + position, answer.answer_uuid);
-    });
-    if (index < events.length) setTimeout(step, interval);
+  const run = { answer, cancelled: false, approval: null };
+  (session.runs ??= new Map()).set(answer.request_uuid ?? answer.run_id, run);
+  const drip = (events, done) => {
+    let index = 0;
+    const step = () => {
+      if (run.cancelled) return;
+      const slice = events.slice(index, index + batch);
+      index += slice.length;
+      const last = appendSessionEvents(app, session.uuid, slice);
+      for (const event of slice) {
+        if (event.type === 'chat:agent') remember(app, session.uuid, { ...event.payload, created_at: new Date().toISOString() });
+      }
+      slice.forEach((event, position) => {
+        if (event.payload?.metadata?.stream_seq !== undefined) notePieceSequence(session, last - slice.length + 1 + position, answer.answer_uuid);
+      });
+      if (index < events.length) setTimeout(step, interval);
+      else done?.();
+    };
+    step();
   };
-  step();
-  return { ...answer, pieces: pieces.length, events: events.length };
+  if (options.approval) {
+    const approval = { tool_call_id: `tool-${randomUUID()}`, approval_id: `approval-${randomUUID()}`, ...options.approval };
+    drip([...head, toolCallEvent(answer, approval, 'approval_request', 'waiting_approval'), replyRunEvent(session, answer, 'waiting_approval', 2)], () => {
+      run.approval = {
+        id: approval.approval_id,
+        resume(action) {
+          run.approval = null;
+          const status = action === 'reject' ? 'rejected' : 'completed';
+          drip([toolCallEvent(answer, approval, 'approval_decision', status === 'rejected' ? 'rejected' : 'approved'), toolCallEvent(answer, approval, 'result', status), replyRunEvent(session, answer, 'running', 2), ...tail]);
+        },
+      };
+    });
+  } else {
+    drip([...head, ...tail]);
+  }
+  return { ...answer, pieces: pieces.length, events: head.length + tail.length };
+}
+
+/** The user behind the request's token, as the service names message authors. */
+function senderOf(app, req) {
+  const entry = app.state.auth?.tokens.get(String(req.headers['x-ai-auth-token'] ?? ''));
+  return entry ? `user:${entry.account.accountUuid}` : 'user:loopback-user';
 }
 
 export function register(app) {
@@ -247,14 +311,31 @@ export function register(app) {
     const session = sessionOf(app, params.session_uuid);
     const body = (await readJson(req)) ?? {};
     session.messages.push(body);
+    // A retried send with the request id of an accepted one is the same message.
+    const repeat = typeof body.client_request_id === 'string' ? session.accepted?.get(body.client_request_id) : undefined;
+    if (repeat) return sendJson(res, 200, envelope(repeat));
     const uuid = `msg-${randomUUID()}`;
     const now = new Date().toISOString();
-    appendSessionEvents(app, session.uuid, [
-      { type: 'message.created', payload: { message_uuid: uuid, sender_id: 'user:loopback-user', content: body.content ?? '', metadata: body.metadata ?? {}, created_at: now } },
-    ]);
+    const approvalId = body.metadata?.approval_id;
+    if (typeof approvalId === 'string') {
+      // An approval answers the run waiting on it; it is an action, not a question.
+      const waiting = [...(session.runs?.values() ?? [])].find((run) => run.approval?.id === approvalId);
+      if (!waiting) return sendJson(res, 409, envelope(null, { success: false, code: 409, message: 'approval is not pending', errorCode: 'approval_not_pending' }));
+      waiting.approval.resume(body.metadata.tool_approval_action);
+      return sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, server_time: now, reply_runs: [] }));
+    }
+    if (session.sendFailures > 0) {
+      session.sendFailures -= 1;
+      return sendJson(res, 500, envelope(null, { success: false, code: 500, message: 'scripted send failure', errorCode: 'server_error' }));
+    }
+    if (session.sendDelayMs) await new Promise((resolve) => setTimeout(resolve, session.sendDelayMs));
+    const question = { message_uuid: uuid, sender_id: senderOf(app, req), content: body.content ?? '', metadata: body.metadata ?? {}, created_at: now };
+    appendSessionEvents(app, session.uuid, [{ type: 'message.created', payload: question }]);
+    remember(app, session.uuid, question);
     const runs = [];
-    if (session.autoAnswer) {
-      const answer = scriptAnswer(app, session, { ...session.autoAnswer, request_uuid: uuid });
+    const script = Array.isArray(session.autoAnswers) && session.autoAnswers.length > 0 ? session.autoAnswers.shift() : session.autoAnswer;
+    if (script) {
+      const answer = scriptAnswer(app, session, { ...script, request_uuid: uuid, actor_id: question.sender_id });
       runs.push({
         reply_run_id: answer.run_id,
         request_message_uuid: uuid,
@@ -267,20 +348,40 @@ export function register(app) {
         updated_at: now,
       });
     }
-    sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, message: { id: session.messages.length, created_at: now }, metadata: body.metadata ?? {}, reply_runs: runs, server_time: now }));
+    const reply = { message_uuid: uuid, created_at: now, message: { id: session.messages.length, created_at: now }, metadata: body.metadata ?? {}, reply_runs: runs, server_time: now };
+    if (typeof body.client_request_id === 'string') (session.accepted ??= new Map()).set(body.client_request_id, reply);
+    sendJson(res, 200, envelope(reply));
   });
 
   app.post('/api/v1/sessions/:session_uuid/messages/:message_uuid/cancel', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
     const body = (await readJson(req)) ?? {};
-    appendSessionEvents(app, params.session_uuid, [
-      { type: 'message_cancel_result', payload: { metadata: { cancel_status: 'cancelled', target_message_uuid: params.message_uuid, reason: body.reason } } },
-    ]);
+    (session.cancels ??= []).push(params.message_uuid);
+    const run = session.runs?.get(params.message_uuid);
+    const events = [];
+    if (run && !run.cancelled) {
+      // The run stops where it stands: nothing more of it reaches the log.
+      run.cancelled = true;
+      run.approval = null;
+      events.push(replyRunEvent(session, run.answer, 'cancelled', 9));
+    }
+    events.push({ type: 'message_cancel_result', payload: { metadata: { cancel_status: 'cancelled', target_message_uuid: params.message_uuid, reason: body.reason } } });
+    appendSessionEvents(app, params.session_uuid, events);
     sendJson(res, 200, envelope({ cancelled: true }));
   });
 
   app.get('/api/v1/sessions/:session_uuid', (_req, res, { params }) => {
     const session = sessionOf(app, params.session_uuid);
     sendJson(res, 200, envelope({ session_uuid: session.uuid, approval_mode: session.approvalMode ?? 'on', ...(session.record ?? {}) }));
+  });
+
+  // Completing a task: the session closes; the service's summary then arrives on the stream.
+  app.put('/api/v1/sessions/:session_uuid/status', async (req, res, { params }) => {
+    const session = sessionOf(app, params.session_uuid);
+    const body = (await readJson(req)) ?? {};
+    if (body.action !== 'closing') return sendJson(res, 400, envelope(null, { success: false, code: 400, message: 'unknown action', errorCode: 'invalid_action' }));
+    session.record = { ...(session.record ?? {}), status: 'closing' };
+    sendJson(res, 200, envelope({ session: { session_uuid: session.uuid, status: 'closing' } }));
   });
 
   app.put('/api/v1/sessions/:session_uuid/approval-mode', async (req, res, { params }) => {
@@ -338,6 +439,10 @@ export function register(app) {
     const body = (await readJson(req)) ?? {};
     if (body.heartbeat_ms !== undefined) session.heartbeatMs = Math.max(10, Number(body.heartbeat_ms));
     if (body.auto_answer !== undefined) session.autoAnswer = body.auto_answer;
+    // One script per coming question, in order, before `auto_answer` applies again.
+    if (Array.isArray(body.auto_answers)) session.autoAnswers = [...body.auto_answers];
+    if (body.send_failures !== undefined) session.sendFailures = Math.max(0, Number(body.send_failures) || 0);
+    if (body.send_delay_ms !== undefined) session.sendDelayMs = Math.max(0, Number(body.send_delay_ms) || 0);
     if (body.ended !== undefined) {
       session.ended = Boolean(body.ended);
       for (const listener of session.listeners) listener();
@@ -355,6 +460,6 @@ export function register(app) {
   });
   app.get('/__test/sessions/:session_uuid', (_req, res, { params }) => {
     const session = sessionOf(app, params.session_uuid);
-    sendJson(res, 200, { events: session.events, messages: session.messages, connections: session.connections, open: session.listeners.size });
+    sendJson(res, 200, { events: session.events, messages: session.messages, connections: session.connections, open: session.listeners.size, cancels: session.cancels ?? [] });
   });
 }

@@ -111,7 +111,10 @@ async function englishTexts(): Promise<Set<string>> {
   };
   const en = flatten(await read('en-US'), '', new Map());
   const zh = flatten(await read('zh-CN'), '', new Map());
-  return new Set([...en].filter(([key, text]) => zh.get(key) !== text && /[A-Za-z]{3}/.test(text.replace(/\{\{\w+\}\}/g, ''))).map(([, text]) => text));
+  // The page's own controls (composer, model selector, header, files) never draw in the card
+  // gallery, while their one-word labels ("Standard", "Dashboard") match the gallery's sample data.
+  const pageOnly = /^(composer|modelIntelligence|modelConfiguration|page|files)\./;
+  return new Set([...en].filter(([key, text]) => !pageOnly.test(key) && zh.get(key) !== text && /[A-Za-z]{3}/.test(text.replace(/\{\{\w+\}\}/g, ''))).map(([, text]) => text));
 }
 
 function visibleTexts(): Promise<string[]> {

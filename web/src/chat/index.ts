@@ -69,4 +69,7 @@ export * from './round/action-messages';
 export * from './round/round-operations';
 export * from './round/run-chat-round';
 export * from './round/session-messages';
+export * from './models/model-catalog';
+export * from './models/model-catalog-poller';
+export * from './models/model-catalog-registry';
 export * from './plans';

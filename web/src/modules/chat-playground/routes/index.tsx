@@ -2,7 +2,7 @@ import type { RouteObject } from 'react-router';
 
 import { routeHandle } from '../../../app/routes/routeHandle';
 
-const loadConversationPage = async () => ({ Component: (await import('../views/conversation/ChatConversationPage')).ChatConversationPage });
+const loadConversationPage = async () => ({ Component: (await import('../views/playground/ChatPlaygroundPage')).ChatPlaygroundPage });
 const loadSharePage = async () => ({ Component: (await import('../views/share/SessionSharePage')).SessionSharePage });
 
 export const moduleRoutes: RouteObject[] = [{ path: '/playground/chat', handle: routeHandle('chat.pageTitle', 'chat-playground'), lazy: loadConversationPage }];

@@ -59,6 +59,11 @@ export class DeferredReasoning {
     return deferred;
   }
 
+  /** Holds a message the list did not take yet, whatever it carries. */
+  hold(message: ChatMessage): void {
+    for (const key of DeferredReasoning.keysOf(message)) this.#byKey.set(key, message);
+  }
+
   find(id: string): ChatMessage | undefined {
     return this.#byKey.get(`id:${id}`);
   }

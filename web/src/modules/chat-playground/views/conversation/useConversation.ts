@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
-import { disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant } from '../../../../chat';
+import { SessionStreamFailedError, disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant, type ChatSessionDetail } from '../../../../chat';
 import {
   clearHistoryLoaderInflight,
   DEMO_SESSION_ID,
@@ -27,6 +27,8 @@ const FOCUS_SEARCH_MAX_PAGES = 50;
 
 export interface ConversationInput {
   sessionUuid: string;
+  /** Live messages the page's own round already shows are left out (false skips). */
+  liveFilter?: { current: ((message: ChatMessage) => boolean) | undefined } | undefined;
   targetMessageId?: string | undefined;
   entry?: ReadEntry | undefined;
   workspaceUuid?: string | undefined;
@@ -44,6 +46,11 @@ export interface ConversationState {
   isLoadingHistory: boolean;
   historyError?: string | undefined;
   readState?: SessionReadState | undefined;
+  detail?: ChatSessionDetail | undefined;
+  detailFailed?: boolean;
+  /** The live stream failed; what is shown may be cut short until it reconnects. */
+  liveStopped?: boolean;
+  bootstrapped?: boolean;
   focus?: { messageId: string; offsetTop?: number | undefined; key: number } | undefined;
   demo: boolean;
 }
@@ -90,6 +97,7 @@ export function useConversation(input: ConversationInput) {
   }, [state]);
   const epoch = useRef(0);
   const trackerRef = useRef<ReadTracker | null>(null);
+  const reconnectRef = useRef<(() => void) | undefined>(undefined);
   const atBottomRef = useRef(true);
   const scope = useMemo<ReadStateScope | undefined>(() => readStateScope(input.workspaceUuid, input.userUuid, input.sessionUuid), [input.workspaceUuid, input.userUuid, input.sessionUuid]);
 
@@ -175,6 +183,9 @@ export function useConversation(input: ConversationInput) {
         messages: merged,
         participants: detail?.participants ?? [],
         title: detail?.title,
+        detail,
+        detailFailed: detail === undefined,
+        bootstrapped: true,
         hasMoreHistory: hasMore,
         historyBeforeId: before,
         isLoadingInitial: false,
@@ -183,24 +194,55 @@ export function useConversation(input: ConversationInput) {
         focus: target.kind === 'message' && containsTarget(merged, target.messageId) ? { messageId: target.messageId, offsetTop: target.offsetTop, key: Date.now() } : undefined,
       });
       // Live wiring once the bootstrap is in.
-      const replay = page.ok ? page.value.replayEvents : [];
-      const stream = projectSessionStream(openSessionMessageStream(session, replay), t, session, undefined, getSessionRuntimeNotices(session));
-      for await (const message of stream) {
-        if (!alive()) break;
-        if (message.presentation === 'divider' && message.authorId === 'system:task-close' && status !== 'closing' && status !== 'completed') continue;
-        setState((now) => {
-          const messages = appendMessages(now.messages, [message], { collapseEquivalentProcessMessages: true });
-          const next = { ...now, messages };
-          storeSessionSnapshot(chatSnapshotCache, session, { hasMoreHistory: next.hasMoreHistory, ...(next.historyBeforeId ? { historyBeforeId: next.historyBeforeId } : {}), messages, ...(next.readState ? { readState: next.readState } : {}), taskInsightItems: [] });
-          return next;
-        });
-        tracker?.onIncoming(message, input.currentAuthorId, atBottomRef.current);
-      }
+      await follow(page.ok ? page.value.replayEvents : []);
     })().catch(() => {
-      if (alive() && !bootstrapped) setState((now) => ({ ...now, isLoadingInitial: false }));
+      if (alive() && !bootstrapped) setState((now) => ({ ...now, isLoadingInitial: false, bootstrapped: true }));
     });
+    /**
+     * Follows the live stream. When it fails the page says so and offers to reconnect (also on
+     * "online" and on becoming visible): a silent end would show a cut answer as complete.
+     */
+    let following = false;
+    async function follow(replay: Parameters<typeof openSessionMessageStream>[1]): Promise<void> {
+      if (following || !alive()) return;
+      following = true;
+      setState((now) => (now.liveStopped ? { ...now, liveStopped: false } : now));
+      try {
+        const stream = projectSessionStream(openSessionMessageStream(session, replay), t, session, undefined, getSessionRuntimeNotices(session));
+        for await (const message of stream) {
+          if (!alive()) break;
+          const statusNow = stateRef.current.detail?.status ?? status;
+          if (message.presentation === 'divider' && message.authorId === 'system:task-close' && statusNow !== 'closing' && statusNow !== 'completed') continue;
+          if (input.liveFilter?.current && !input.liveFilter.current(message)) continue;
+          setState((now) => {
+            const messages = appendMessages(now.messages, [message], { collapseEquivalentProcessMessages: true });
+            const next = { ...now, messages };
+            storeSessionSnapshot(chatSnapshotCache, session, { hasMoreHistory: next.hasMoreHistory, ...(next.historyBeforeId ? { historyBeforeId: next.historyBeforeId } : {}), messages, ...(next.readState ? { readState: next.readState } : {}), taskInsightItems: [] });
+            return next;
+          });
+          tracker?.onIncoming(message, input.currentAuthorId, atBottomRef.current);
+        }
+      } catch (error) {
+        if (alive() && error instanceof SessionStreamFailedError) setState((now) => ({ ...now, liveStopped: true }));
+      } finally {
+        following = false;
+      }
+    }
+    reconnectRef.current = () => {
+      if (!bootstrapped || !alive()) return;
+      disconnectSessionStream(session);
+      void follow([]);
+    };
+    const wake = () => {
+      if (document.visibilityState !== 'hidden' && stateRef.current.liveStopped) reconnectRef.current?.();
+    };
+    window.addEventListener('online', wake);
+    document.addEventListener('visibilitychange', wake);
     return () => {
       epoch.current += 1;
+      window.removeEventListener('online', wake);
+      document.removeEventListener('visibilitychange', wake);
+      reconnectRef.current = undefined;
       tracker?.close();
       trackerRef.current = null;
       disconnectSessionStream(session);
@@ -243,5 +285,22 @@ export function useConversation(input: ConversationInput) {
 
   const onJumpToLatest = useCallback(() => trackerRef.current?.jumpToLatest(new ReadPositions(stateRef.current.messages)), []);
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest };
+  /** A change of the list by the page itself (its rounds, retries, approvals). */
+  const mutate = useCallback((change: (messages: readonly ChatMessage[]) => readonly ChatMessage[]) => {
+    setState((now) => {
+      const messages = change(now.messages);
+      if (messages === now.messages) return now;
+      const next = { ...now, messages };
+      if (!next.demo) {
+        storeSessionSnapshot(chatSnapshotCache, input.sessionUuid, { hasMoreHistory: next.hasMoreHistory, ...(next.historyBeforeId ? { historyBeforeId: next.historyBeforeId } : {}), messages, ...(next.readState ? { readState: next.readState } : {}), taskInsightItems: [] });
+      }
+      return next;
+    });
+  }, [input.sessionUuid]);
+
+  const patchDetail = useCallback((detail: ChatSessionDetail) => setState((now) => ({ ...now, detail, detailFailed: false })), []);
+
+  const reconnect = useCallback(() => reconnectRef.current?.(), []);
+
+  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect };
 }

@@ -1,6 +1,9 @@
 import './prism-manual';
 
 import Prism from 'prismjs';
+// Bash, PowerShell and JSON come with the kit's highlighter; loading them from both places puts
+// them in a shared chunk that runs before Prism's core has started.
+import '../../../../ui/highlight/highlightCode';
 import 'prismjs/components/prism-clike';
 import 'prismjs/components/prism-markup';
 import 'prismjs/components/prism-css';
@@ -8,8 +11,6 @@ import 'prismjs/components/prism-javascript';
 import 'prismjs/components/prism-typescript';
 import 'prismjs/components/prism-jsx';
 import 'prismjs/components/prism-tsx';
-import 'prismjs/components/prism-bash';
-import 'prismjs/components/prism-json';
 import 'prismjs/components/prism-yaml';
 import 'prismjs/components/prism-toml';
 import 'prismjs/components/prism-ini';
@@ -25,7 +26,6 @@ import 'prismjs/components/prism-sql';
 import 'prismjs/components/prism-markdown';
 import 'prismjs/components/prism-diff';
 import 'prismjs/components/prism-docker';
-import 'prismjs/components/prism-powershell';
 import 'prismjs/components/prism-ruby';
 import 'prismjs/components/prism-php';
 import 'prismjs/components/prism-swift';

@@ -1,0 +1,77 @@
+import { useEffect, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useSearchParams } from 'react-router';
+
+import { DEMO_SESSION_ID } from '../../../../chat/history';
+import { useAppLayout } from '../../../../permissions/AppLayoutContext';
+import { accountUuidOf } from '../../../../session/currentUser';
+import { useSessionStore } from '../../../../session/sessionStore';
+import type { ReadEntry } from '../../model/read-state/readProgress';
+import type { ComposerDraft, InitialDraftMessage } from '../composer/Composer';
+import { ChatSessionView } from './ChatSessionView';
+import { DraftTaskView, type DraftTaskInput } from './DraftTaskView';
+import '../conversation/conversation.css';
+
+const ENTRIES: ReadonlySet<string> = new Set(['notification', 'session-list', 'resume', 'scheduled-task']);
+
+export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'draftEmptyState'>> {
+  /** Given, a page without a session is a new task's draft instead of the demonstration. */
+  draftEmptyState?: ReactNode;
+  sessionContext?: { sessionUuid: string; sourceType?: string } | undefined;
+  embedded?: boolean;
+  agentUuid?: string | undefined;
+  agentRuntimeStatus?: string | undefined;
+  composerDraft?: ComposerDraft | undefined;
+  takeInitialDraftMessage?: (() => InitialDraftMessage | undefined) | undefined;
+  composerFocusRequestKey?: string | number | undefined;
+  headerActions?: ReactNode;
+  headerLeadingActions?: ReactNode;
+  headerTitlePrefix?: ReactNode;
+  headerTitleSuffix?: ReactNode;
+  mutationsDisabled?: boolean;
+  onAgentReplyRunningChange?: ((sessionUuid: string, running: boolean) => void) | undefined;
+  onAgentReplySettled?: ((sessionUuid: string, requestMessageId?: string) => void) | undefined;
+}
+
+/** One chat session, on its own at "/playground/chat" or inside another view. */
+export function ChatPlaygroundPage(props: ChatPlaygroundPageProps) {
+  const { t } = useTranslation('chat');
+  const [params] = useSearchParams();
+  const addressSession = params.get('session_uuid')?.trim() || undefined;
+  const namedSession = props.sessionContext?.sessionUuid.trim() || addressSession;
+  const sessionUuid = namedSession || DEMO_SESSION_ID;
+  // A message named by the address belongs to the address's session only.
+  const targetMessageId = !props.sessionContext || addressSession === sessionUuid ? params.get('message_id')?.trim() || undefined : undefined;
+  const entryParam = params.get('entry') ?? '';
+  const entry = ENTRIES.has(entryParam) ? (entryParam as ReadEntry) : undefined;
+  const workspaceUuid = useSessionStore((state) => state.currentWorkspaceUuid) ?? undefined;
+  const user = useSessionStore((state) => state.currentUser);
+  const userUuid = accountUuidOf(user) ?? user?.user_uuid?.trim() ?? undefined;
+  const layout = useAppLayout();
+  const embedded = props.embedded ?? false;
+  // On its own the conversation scrolls inside its log, so the shell gives it the whole content area.
+  useEffect(() => {
+    if (embedded) return undefined;
+    layout.setPageShell({ contentClassName: 'chat-playground-page-content--flush' });
+    return () => layout.setPageShell(null);
+  }, [layout, embedded]);
+  const currentAuthorId = userUuid ? `user:${userUuid}` : 'user:me';
+  const currentAuthorName = user?.display_name ?? user?.accountInfo?.name ?? undefined;
+  if (!namedSession && props.draftEmptyState !== undefined) {
+    return <DraftTaskView key={`${workspaceUuid ?? ''}\u0000${props.draftTaskKey ?? ''}`} {...props} draftEmptyState={props.draftEmptyState} currentAuthorId={currentAuthorId} currentAuthorName={currentAuthorName} />;
+  }
+  return (
+    <ChatSessionView
+      key={`${workspaceUuid ?? ''}\u0000${sessionUuid}`}
+      page={props}
+      sessionUuid={sessionUuid}
+      targetMessageId={targetMessageId}
+      entry={entry}
+      workspaceUuid={workspaceUuid}
+      userUuid={userUuid}
+      currentAuthorId={currentAuthorId}
+      currentAuthorName={currentAuthorName}
+      fallbackTitle={t('pageTitle')}
+    />
+  );
+}
