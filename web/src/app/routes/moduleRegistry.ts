@@ -4,6 +4,7 @@ import * as agentManagement from '../../modules/agent-management';
 import * as chatPlayground from '../../modules/chat-playground';
 import * as nativeAuth from '../../modules/native-auth';
 import * as settingsCenter from '../../modules/settings-center';
+import './workspaceViews';
 
 interface ModuleRoutes {
   moduleRoutes: RouteObject[];

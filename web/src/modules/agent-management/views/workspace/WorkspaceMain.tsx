@@ -1,3 +1,4 @@
+import './builtInSlots';
 import { useLocale } from '../../../../i18n';
 import { usePermissions } from '../../../../permissions/usePermissions';
 import { useSessionStore } from '../../../../session/sessionStore';
