@@ -31,6 +31,9 @@ BACKEND = f"https://127.0.0.1:{BACKEND_PORT}"
 HAND_OFF = f"{BACKEND}/sso/handoff"
 PICKER_SUBMIT = "form.login-page__form button[type=submit]:not([disabled])"
 SIGNED_IN = ".app-shell"
+# The default route sends a signed-in user on to the agent list, a page of its own that loads on
+# demand, so the address settles a moment after the shell appears.
+AGENT_LIST = ".agents-page"
 CONFIRM_DIALOG = ".ui-alert-dialog"
 CONFIRM_ACCEPT = ".ui-alert-dialog__footer .ui-button--primary"
 CONFIRM_DECLINE = ".ui-alert-dialog__footer .ui-button--cancel"
@@ -184,7 +187,8 @@ def stored_token(app, backend):
 def sign_in_through_picker(desktop, backend):
     """Picker → hand-off in the system browser → console → callback link → signed in."""
     app = desktop.launch([{"name": "picker", "selector": PICKER_SUBMIT, "click": True},
-                          {"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}])
+                          {"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000},
+                          {"name": "agent-list", "selector": AGENT_LIST, "timeoutMs": 60000}])
     step(app, "picker")
     hand_off = desktop.opened()[0]
     check(hand_off.startswith(HAND_OFF + "?"), f"hand-off address {hand_off}")
@@ -194,7 +198,8 @@ def sign_in_through_picker(desktop, backend):
     callback = backend.follow_hand_off(hand_off)
     check(callback.startswith("vorn://auth/callback") and "idCode=" in callback, f"callback {callback}")
     desktop.forward(callback)
-    return app, step(app, "signed-in", 60)
+    step(app, "signed-in", 60)
+    return app, step(app, "agent-list", 60)
 
 
 def signed_in_again(desktop, backend, steps=()):
