@@ -31,15 +31,14 @@ const LIST_KEYS = {
 
 export function register(app) {
   const skills = new Map();
+  // The agents' quick-skill route lives with the chat's agent models; it serves these lists for
+  // agents it has no record of, and a list set here wins for its agent.
+  app.state.catalogueSkills = { overrides: skills, defaults: SKILLS };
   app.put('/__test/workspace-catalogue/skills/:agent', async (req, res, { params }) => {
     const body = await readJson(req);
     skills.set(params.agent, Array.isArray(body) ? body : []);
     sendJson(res, 200, { ok: true });
   });
-
-  app.get('/api/v1/agents/:agent/skills/quick_list', (_req, res, { params }) =>
-    sendJson(res, 200, envelope(skills.get(params.agent) ?? SKILLS)),
-  );
 
   app.get('/api/v1/workspace/data/quick_list', (_req, res, { url }) => {
     const type = url.searchParams.get('types') ?? '';

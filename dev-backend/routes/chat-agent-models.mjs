@@ -1,3 +1,5 @@
+// Loaded after agents.mjs (files load in name order): its fixed paths such as
+// /api/v1/agents/available must match before this file's /api/v1/agents/:agent_uuid.
 // Agents' model catalogues, their localised descriptions, quick skills, a session's model and
 // the user's model preference.
 //
@@ -26,8 +28,8 @@ const DESCRIPTIONS = {
 };
 
 function agentOf(app, uuid) {
-  app.state.agents ??= new Map();
-  let agent = app.state.agents.get(uuid);
+  app.state.chatAgents ??= new Map();
+  let agent = app.state.chatAgents.get(uuid);
   if (!agent) {
     agent = {
       uuid,
@@ -40,7 +42,7 @@ function agentOf(app, uuid) {
       descriptionsState: 'ready',
       requests: { detail: 0, descriptions: [] },
     };
-    app.state.agents.set(uuid, agent);
+    app.state.chatAgents.set(uuid, agent);
   }
   return agent;
 }
@@ -62,7 +64,12 @@ export function register(app) {
   });
 
   app.get('/api/v1/agents/:agent_uuid/skills/quick_list', (_req, res, { params }) => {
-    sendJson(res, 200, envelope({ data: agentOf(app, params.agent_uuid).skills }));
+    const id = params.agent_uuid;
+    const catalogue = app.state.catalogueSkills;
+    const override = catalogue?.overrides.get(id);
+    if (override) return sendJson(res, 200, envelope(override));
+    if (catalogue && !app.state.chatAgents?.has(id)) return sendJson(res, 200, envelope(catalogue.defaults));
+    sendJson(res, 200, envelope({ data: agentOf(app, id).skills }));
   });
 
   app.put('/api/v1/sessions/:session_uuid/model', async (req, res, { params }) => {
