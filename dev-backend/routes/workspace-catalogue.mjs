@@ -12,7 +12,8 @@ const SKILLS = [
   { uuid: 'skill-old', name: 'retired-skill', alias: 'Retired skill', status: 'disabled', scope: [] },
 ];
 
-const RESOURCES = {
+// Recent resources that the workspace data route offers beside its own samples.
+export const CATALOGUE_RESOURCES = {
   tracing_service: ['checkout-api', 'payment-gateway', 'search-service'].map((name) => ({ id: `svc-${name}`, name })),
   dashboard: ['Service overview', 'Database latency'].map((name, index) => ({ dashboard_uuid: `dash-${index + 1}`, name })),
   rum_app: [{ app_id: 'rum-web', app_name: 'Storefront web' }],
@@ -20,33 +21,17 @@ const RESOURCES = {
   container: [{ name: 'checkout-7f9c', reference: { target_kind: 'container', target_id: 'ctr-checkout-7f9c' } }],
   runbook: [{ note_uuid: 'rb-disk-full', title: 'Disk full runbook' }],
 };
-const LIST_KEYS = {
-  tracing_service: 'tracingServiceInfos',
-  dashboard: 'dashboardInfos',
-  rum_app: 'rumAppInfos',
-  host: 'hostInfos',
-  container: 'containerInfos',
-  runbook: 'runbookInfos',
-};
 
 export function register(app) {
   const skills = new Map();
   // The agents' quick-skill route lives with the chat's agent models; it serves these lists for
   // agents it has no record of, and a list set here wins for its agent.
   app.state.catalogueSkills = { overrides: skills, defaults: SKILLS };
+  app.state.catalogueResources = CATALOGUE_RESOURCES;
   app.put('/__test/workspace-catalogue/skills/:agent', async (req, res, { params }) => {
     const body = await readJson(req);
     skills.set(params.agent, Array.isArray(body) ? body : []);
     sendJson(res, 200, { ok: true });
   });
 
-  app.get('/api/v1/workspace/data/quick_list', (_req, res, { url }) => {
-    const type = url.searchParams.get('types') ?? '';
-    const items = Object.hasOwn(RESOURCES, type) ? RESOURCES[type] : [];
-    const pageIndex = Math.max(1, Number(url.searchParams.get('pageIndex')) || 1);
-    const pageSize = Math.max(1, Math.min(1000, Number(url.searchParams.get('pageSize')) || 1000));
-    const slice = items.slice((pageIndex - 1) * pageSize, pageIndex * pageSize);
-    const key = LIST_KEYS[type] ?? type;
-    sendJson(res, 200, envelope({ [key]: slice, pageInfo: { pageIndex, pageSize, totalCount: items.length } }));
-  });
 }

@@ -23,7 +23,12 @@ const SAMPLE = {
 };
 
 export function register(app) {
+  // One route serves both the composer and the scheduled prompt: the catalogue area's
+  // resources (loaded first) join these samples.
   app.state.workspaceData ??= structuredClone(SAMPLE);
+  for (const [type, items] of Object.entries(app.state.catalogueResources ?? {})) {
+    app.state.workspaceData[type] = [...(app.state.workspaceData[type] ?? []), ...structuredClone(items)];
+  }
   app.get('/api/v1/workspace/data/quick_list', (_req, res, { url }) => {
     const type = url.searchParams.get('types') ?? '';
     const key = LIST_KEYS[type];
