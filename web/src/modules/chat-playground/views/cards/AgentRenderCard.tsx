@@ -13,7 +13,7 @@ import { readCardSpec } from './readCardSpec';
 import { RuntimeResultCard } from './RuntimeResultCard';
 import './cards.css';
 
-/** Draws the plan card or result card of an "agent_render" node; nothing when the spec is not one of them. */
+/** Draws the plan card or result card of an "agent_render" node; nothing when its `spec` field names neither. */
 export function AgentRenderCard({ node }: { node: AgentRenderNode }) {
   const card = useMemo(() => readCardSpec(node.spec), [node.spec]);
   if (!card) return null;

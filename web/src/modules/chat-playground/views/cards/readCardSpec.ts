@@ -83,7 +83,7 @@ export function readCardSpec(spec: RenderSpec | unknown): CardSpec | undefined {
 }
 
 /**
- * Whether the spec belongs to the card dispatcher rather than to the caller's fallback: a well-formed spec
+ * Whether the node's `spec` field belongs to the card dispatcher rather than to the caller's fallback: a well-formed one
  * whose root is one of the plan cards or the result card. Such a card with a payload that fails its schema
  * draws nothing at all, so malformed agent data never turns into text.
  */
