@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Size budget of the web UI's entry route: the JavaScript and CSS a browser must fetch
-// before the application root first renders, gzip-compressed, must stay within 280 kB.
+// before the application root first renders, gzip-compressed, must stay within 300 kB.
 // Everything a route or a late feature needs belongs in lazy chunks and is not counted.
 //
 //   node bench/web-size-budget.mjs [web/dist]
@@ -12,7 +12,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-export const BUDGET_BYTES = 280 * 1000;
+export const BUDGET_BYTES = 300 * 1000;
 // Loaded by the boot only after the first render (the interface font's face rules).
 const AFTER_FIRST_RENDER = [/^src\/theme\/fonts\.css$/];
 

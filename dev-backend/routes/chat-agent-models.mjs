@@ -48,10 +48,20 @@ function agentOf(app, uuid) {
 }
 
 export function register(app) {
-  app.get('/api/v1/agents/:agent_uuid', (_req, res, { params }) => {
+  // Agent records of the chat's own sample agents. The path is shared with fixed names of other
+  // areas (available, statuses, kphcli-install-config, ...) and with the agents area's "agt-"
+  // records, so only other single-segment ids are answered here.
+  const FIXED = new Set(['available', 'statuses', 'summary', 'kphcli-install-config', 'create', 'name:check']);
+  app.intercept((req, res, { url }) => {
+    const match = req.method === 'GET' && /^\/api\/v1\/agents\/([^/]+)$/.exec(url.pathname);
+    if (!match) return false;
+    const id = decodeURIComponent(match[1]);
+    if (FIXED.has(id) || id.startsWith('agt-')) return false;
+    const params = { agent_uuid: id };
     const agent = agentOf(app, params.agent_uuid);
     agent.requests.detail += 1;
     sendJson(res, 200, envelope({ uuid: agent.uuid, name: agent.name ?? 'Loopback Ops', status: agent.status, model_config: agent.model_config }));
+    return true;
   });
 
   app.get('/api/v1/agents/:agent_uuid/model-descriptions', (req, res, { params }) => {
