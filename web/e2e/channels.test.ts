@@ -1,5 +1,6 @@
 // The message-channels view in Chromium against the loopback backend: what reaches the service
 // when a channel is edited, connected over an existing account or by QR code, and read.
+import jsQR from 'jsqr';
 import type { Page, Request } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
@@ -93,7 +94,22 @@ describe('message channels in the browser', () => {
     await page.getByRole('option', { name: 'Weixin' }).click();
     await page.getByRole('button', { name: 'QR login' }).click();
     // The loopback's QR address cannot load, so the code is drawn from its text instead.
-    await page.locator('img.channel-qr__image[src^="data:image/png"]').waitFor();
+    const drawn = page.locator('img.channel-qr__image[src^="data:image/png"]');
+    await drawn.waitFor();
+    // The drawn code must scan back to the service's login address, not just look like a code.
+    const pixels = await drawn.evaluate((img: HTMLImageElement) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = img.naturalWidth;
+      canvas.height = img.naturalHeight;
+      const context = canvas.getContext('2d');
+      if (!context) return null;
+      context.drawImage(img, 0, 0);
+      const data = context.getImageData(0, 0, canvas.width, canvas.height);
+      return { width: data.width, height: data.height, rgba: Array.from(data.data) };
+    });
+    expect(pixels).not.toBeNull();
+    const decoded = pixels && jsQR(Uint8ClampedArray.from(pixels.rgba), pixels.width, pixels.height);
+    expect(decoded?.data).toMatch(/^https:\/\/login\.example\.test\/qr\/[^/]+$/);
     await page.getByText('Expired').waitFor({ timeout: 15_000 });
     const polls = () => sent.filter((r) => r.path.endsWith('/login/poll')).length;
     const settled = polls();
