@@ -10,6 +10,10 @@
 // stream: {url, scope, workspace, lines} a JSON Lines request through the native HTTP facility
 // with the session the page stored, in the page transport's call order, each line reported as
 // "<name>:line" as it arrives, the body cancelled after `lines` lines;
+// until: with click, a selector to wait for after the click, clicking again every `everyMs`
+// (default 1500) until it shows;
+// go: an in-app address to move to (the desktop routes through the hash);
+// violations: true to report the content-security-policy violations seen so far;
 // timeoutMs (default 30000).
 (() => {
   const ipc = window.__KEPH_IPC__;
@@ -43,6 +47,12 @@
     new MutationObserver(look).observe(document.documentElement, { subtree: true, childList: true, attributes: true });
     look();
   }
+
+  // Collected from the start, so a violation before the step that asks is not missed.
+  const violations = [];
+  document.addEventListener('securitypolicyviolation', (e) =>
+    violations.push({ directive: e.effectiveDirective, blocked: String(e.blockedURI || ''), sample: e.sample || '' }),
+  );
 
   const bytesOf = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
 
@@ -79,6 +89,16 @@
         await stream(step);
         continue;
       }
+      if (step.go) {
+        location.hash = '#' + step.go;
+        await new Promise((r) => setTimeout(r, 300));
+        report(step.name, { found: true, ...page() });
+        continue;
+      }
+      if (step.violations) {
+        report(step.name, { found: true, violations: violations.slice(), ...page() });
+        continue;
+      }
       if (step.link) {
         const a = document.createElement('a');
         a.href = step.link;
@@ -93,6 +113,17 @@
       if (!el) {
         report(step.name, { found: false, ...page() });
         return;
+      }
+      if (step.click && step.until) {
+        const deadline = Date.now() + (step.timeoutMs || 30000);
+        let shown = null;
+        while (!shown && Date.now() < deadline) {
+          el.click();
+          shown = await waitFor({ selector: step.until, timeoutMs: step.everyMs || 1500 });
+        }
+        report(step.name, { found: Boolean(shown), element: shown ? shown.outerHTML.slice(0, 800) : '', ...page() });
+        if (!shown) return;
+        continue;
       }
       report(step.name, { found: true, element: el.outerHTML.slice(0, 800), ...page() });
       const doneKey = 'keph-e2e-done:' + step.name;

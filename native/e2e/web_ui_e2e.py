@@ -39,6 +39,10 @@ CONFIRM_ACCEPT = ".ui-alert-dialog__footer .ui-button--primary"
 CONFIRM_DECLINE = ".ui-alert-dialog__footer .ui-button--cancel"
 UPDATE_DIALOG = ".desktop-update-modal"
 UPDATE_INSTALL = ".desktop-update-modal .ui-button--primary:not([disabled])"
+SETTINGS_NAV = ".settings-center-nav"
+CLIENTS_NAV_ITEM = ".settings-clients-nav-icon"
+USAGE_CHART = ".usage-trend canvas"
+CHECK_FOR_UPDATES = ".settings-desktop-actions button"
 
 
 def ensure_session(args):
@@ -404,10 +408,65 @@ def test_update_dialog_installs_and_relaunches(binary, root, tools):
         release.wait()
 
 
+def test_settings_have_no_clients_page_and_the_usage_chart_keeps_the_policy(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    try:
+        app, _, _ = signed_in_again(desktop, backend, [
+            {"name": "to-clients", "go": "/settings/clients"},
+            {"name": "settings", "selector": SETTINGS_NAV},
+            {"name": "no-clients-item", "selector": CLIENTS_NAV_ITEM, "gone": True, "timeoutMs": 3000},
+            {"name": "to-usage", "go": "/settings/token-stats"},
+            {"name": "usage-chart", "selector": USAGE_CHART, "timeoutMs": 60000},
+            {"name": "violations", "violations": True}])
+        step(app, "to-clients", 60)
+        settings = step(app, "settings", 60)
+        # The desktop downloads no installers: its clients page sends the user on (replacing the address).
+        check("/settings/clients" not in settings["href"] and "/settings/" in settings["href"],
+              f"the clients page stayed: {settings['href']}")
+        check(step(app, "no-clients-item")["found"], "the navigation offers the clients page")
+        step(app, "usage-chart", 60)
+        violations = step(app, "violations")["violations"]
+        check(violations == [], f"the usage page broke the content policy: {violations}")
+    finally:
+        desktop.stop()
+
+
+def test_check_for_updates_reaches_the_update_flow(binary, root, tools):
+    www = os.path.join(root, "www")
+    os.makedirs(www)
+    desktop = Desktop(binary, root)
+    release = None
+    try:
+        # No release host yet: the start-up check and the first press find nothing, so only a press
+        # made once a release is published can open the dialog.
+        app, _, _ = signed_in_again(desktop, tools["backend"], [
+            {"name": "to-settings", "go": "/settings/general"},
+            {"name": "check", "selector": CHECK_FOR_UPDATES, "click": True, "until": UPDATE_DIALOG,
+             "everyMs": 2000, "timeoutMs": 120000}])
+        poll(lambda: sum(1 for l in app.lines if l.get("name") == "updater.check") >= 2, 60)
+        check(not any(l.get("name") == "event.emit" and l["args"]["payload"].get("event") == "check"
+                      for l in app.lines), "a dialog opened before a release was published")
+        publish(www, binary, tools["secret_key"])
+        release = subprocess.Popen([sys.executable, tools["server_script"], "--cert", tools["cert"], "--key",
+                                    tools["key"], "--root", www, "--port", str(RELEASE_PORT)],
+                                   stdout=subprocess.PIPE, text=True)
+        release.stdout.readline()
+        dialog = step(app, "check", 120)
+        check("0.1.85" in dialog["element"], f"the dialog does not name the version: {dialog['element']!r}")
+        check(sum(1 for l in app.lines if l.get("name") == "updater.check") >= 3, "the button asked the updater nothing")
+    finally:
+        desktop.stop()
+        if release:
+            release.kill()
+            release.wait()
+
+
 TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
          test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
-         test_update_dialog_installs_and_relaunches]
+         test_update_dialog_installs_and_relaunches,
+         test_settings_have_no_clients_page_and_the_usage_chart_keeps_the_policy,
+         test_check_for_updates_reaches_the_update_flow]
 
 
 def main():
