@@ -12,6 +12,7 @@
 // "<name>:line" as it arrives, the body cancelled after `lines` lines;
 // until: with click, a selector to wait for after the click, clicking again every `everyMs`
 // (default 1500) until it shows;
+// pointer: with click, press and release the pointer first (menus that open on pointer-down);
 // go: an in-app address to move to (the desktop routes through the hash);
 // violations: true to report the content-security-policy violations seen so far;
 // timeoutMs (default 30000).
@@ -129,6 +130,13 @@
       const doneKey = 'keph-e2e-done:' + step.name;
       if (step.click && !(step.once && localStorage.getItem(doneKey))) {
         if (step.once) localStorage.setItem(doneKey, '1');
+        if (step.pointer) {
+          const at = { bubbles: true, cancelable: true, button: 0, pointerType: 'mouse', isPrimary: true };
+          el.dispatchEvent(new PointerEvent('pointerdown', at));
+          el.dispatchEvent(new MouseEvent('mousedown', at));
+          el.dispatchEvent(new PointerEvent('pointerup', at));
+          el.dispatchEvent(new MouseEvent('mouseup', at));
+        }
         el.click();
       }
     }

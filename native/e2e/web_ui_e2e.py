@@ -9,6 +9,7 @@ the files on disk.
     web_ui_e2e.py <keph-agent-ridor> <test CA path> <minisign test key> <loopback_server.py>
                   <dev-backend/cli.mjs> [test name ...]
 """
+import base64
 import json
 import os
 import shutil
@@ -23,7 +24,7 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_e2e import Instance, check, fresh_env  # noqa: E402
+from desktop_e2e import Instance, check, fresh_env, x  # noqa: E402
 from recovery_e2e import RELEASE_PORT, install_copy, make_pki, publish, sha256  # noqa: E402
 
 BACKEND_PORT = 47831  # fixed by the test deployment's page preset and HTTP scope
@@ -43,6 +44,9 @@ SETTINGS_NAV = ".settings-center-nav"
 CLIENTS_NAV_ITEM = ".settings-clients-nav-icon"
 USAGE_CHART = ".usage-trend canvas"
 CHECK_FOR_UPDATES = ".settings-desktop-actions button"
+# The desktop starts in Chinese.
+INSTALLED_TAB_TEXT = "已安装"
+DOWNLOAD_ITEM_TEXT = "下载"
 
 
 def ensure_session(args):
@@ -461,12 +465,76 @@ def test_check_for_updates_reaches_the_update_flow(binary, root, tools):
             release.wait()
 
 
+def save_dialog(title, timeout=60):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        ids = x("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+        if ids:
+            return ids[0]
+        time.sleep(0.2)
+    raise AssertionError(f"no save dialog {title!r} within {timeout}s")
+
+
+def test_skill_download_saves_through_the_dialog_byte_for_byte(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    name = "bulk-archive"
+    # Random text compresses little, so the archive stays above 20 MiB and crosses in many pieces.
+    payload = base64.b64encode(os.urandom(21 * 1024 * 1024)).decode()
+    skill = backend.call("/__test/skills/seed", "POST", {"name": name, "files": {
+        "SKILL.md": f"---\nname: {name}\ndescription: large package\n---\n# {name}\n", "data.txt": payload}})
+    with urllib.request.urlopen(f"{BACKEND}/api/v1/skills/{skill['uuid']}/package/download",
+                                context=backend.context, timeout=60) as r:
+        archive = r.read()
+    check(len(archive) > 20 * 1024 * 1024, f"the sample archive is only {len(archive)} bytes")
+    card = f'[data-testid="skill-card-{skill["uuid"]}"]'
+    plan = [{"name": "to-skills", "go": "/settings/skills"},
+            {"name": "installed", "selector": "[role=tab]", "text": INSTALLED_TAB_TEXT, "click": True, "pointer": True,
+             "timeoutMs": 60000},
+            {"name": "menu", "selector": f"{card} button.skill-card-menu:not([disabled])", "click": True,
+             "pointer": True, "timeoutMs": 60000},
+            {"name": "download", "selector": "[role=menuitem]", "text": DOWNLOAD_ITEM_TEXT, "click": True}]
+    downloads = os.path.join(root, "Downloads")
+    os.makedirs(downloads, exist_ok=True)
+    target = os.path.join(downloads, f"{name}.zip")
+    try:
+        app, _, _ = signed_in_again(desktop, backend, plan)
+        step(app, "download", 60)
+        dialog = save_dialog(f"{name}.zip")
+        x("xdotool", "windowfocus", "--sync", dialog)
+        x("xdotool", "key", "--clearmodifiers", "ctrl+a")
+        x("xdotool", "type", "--delay", "5", target)
+        x("xdotool", "key", "--clearmodifiers", "Return")
+        poll(lambda: os.path.exists(target) and os.path.getsize(target) == len(archive), 90)
+        check(os.path.exists(target), "nothing was saved")
+        with open(target, "rb") as f:
+            check(f.read() == archive, f"the saved file differs ({os.path.getsize(target)} of {len(archive)} bytes)")
+        writes = [l for l in app.lines if l.get("name") == "fs.write_file"]
+        check(len(writes) >= 20, f"the file crossed in {len(writes)} pieces")
+        app.stop()
+
+        # A cancelled dialog writes nothing and hands nothing to a download.
+        os.remove(target)
+        before = sorted(os.listdir(downloads))
+        again = desktop.launch([{"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}, *plan])
+        step(again, "download", 60)
+        dialog = save_dialog(f"{name}.zip")
+        x("xdotool", "windowfocus", "--sync", dialog)
+        x("xdotool", "key", "--clearmodifiers", "Escape")
+        again.wait_for(lambda l: l.get("name") == "dialog.save", 30, "the dialog's answer")
+        time.sleep(2)
+        check(not any(l.get("name") == "fs.write_file" for l in again.lines), "a cancelled save wrote a file")
+        check(sorted(os.listdir(downloads)) == before, f"the cancelled save left {os.listdir(downloads)}")
+    finally:
+        desktop.stop()
+
+
 TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
          test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
          test_update_dialog_installs_and_relaunches,
          test_settings_have_no_clients_page_and_the_usage_chart_keeps_the_policy,
-         test_check_for_updates_reaches_the_update_flow]
+         test_check_for_updates_reaches_the_update_flow,
+         test_skill_download_saves_through_the_dialog_byte_for_byte]
 
 
 def main():
