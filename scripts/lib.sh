@@ -11,7 +11,7 @@ NATIVE_PACKAGES=(
 )
 TEST_PACKAGES=(
   python3 xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools xdotool imagemagick x11-utils
-  chromium minisign openssl util-linux zbar-tools oathtool
+  chromium minisign openssl util-linux zbar-tools oathtool xclip
 )
 # Every program the build and the tests call, with the package that brings it ("program:package").
 TEST_PROGRAMS=(
@@ -21,7 +21,7 @@ TEST_PROGRAMS=(
   secret-tool:libsecret-tools xdotool:xdotool xprop:x11-utils xwininfo:x11-utils
   import:imagemagick /usr/bin/convert:imagemagick chromium:chromium
   minisign:minisign openssl:openssl flock:util-linux timeout:coreutils
-  zbarimg:zbar-tools oathtool:oathtool
+  zbarimg:zbar-tools oathtool:oathtool xclip:xclip
 )
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }

@@ -126,7 +126,9 @@
         if (!shown) return;
         continue;
       }
-      report(step.name, { found: true, element: el.outerHTML.slice(0, 800), ...page() });
+      const box = el.getBoundingClientRect();
+      const rect = { x: box.x, y: box.y, width: box.width, height: box.height };
+      report(step.name, { found: true, element: el.outerHTML.slice(0, 800), rect, ...page() });
       const doneKey = 'keph-e2e-done:' + step.name;
       if (step.click && !(step.once && localStorage.getItem(doneKey))) {
         if (step.once) localStorage.setItem(doneKey, '1');

@@ -528,13 +528,44 @@ def test_skill_download_saves_through_the_dialog_byte_for_byte(binary, root, too
         desktop.stop()
 
 
+def test_copied_intake_address_reaches_the_system_clipboard(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    name = "Jira fault triage"
+    try:
+        app, _, _ = signed_in_again(desktop, backend, [
+            {"name": "to-intake", "go": "/agents/agt-release/workspace/task-intake"},
+            {"name": "menu", "selector": f'button[aria-label="{name} 的更多操作"]', "click": True, "pointer": True,
+             "timeoutMs": 60000},
+            {"name": "view-url", "selector": "[role=menuitem]", "text": "查看 Webhook URL", "click": True},
+            {"name": "copy", "selector": "[role=dialog] button", "text": "复制 Webhook URL"}])
+        copy = step(app, "copy", 60)
+        stored = [h for h in backend.call("/__test/webhooks/state")["hooks"] if h["name"] == name]
+        check(stored and stored[0].get("url"), f"the loopback holds no address for {name}")
+        # A real click: the page may copy only inside a user's own gesture.
+        window = x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.proc.pid),
+                   "--name", "^Keph Agent Ridor$").split()[0]
+        box = copy["rect"]
+        x("xdotool", "mousemove", "--window", window, str(int(box["x"] + box["width"] / 2)),
+          str(int(box["y"] + box["height"] / 2)), "click", "1")
+        pasted = ""
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline and pasted != stored[0]["url"]:
+            pasted = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
+                                    timeout=10).stdout
+            time.sleep(0.2)
+        check(pasted == stored[0]["url"], f"the clipboard holds {pasted!r}")
+    finally:
+        desktop.stop()
+
+
 TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
          test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
          test_update_dialog_installs_and_relaunches,
          test_settings_have_no_clients_page_and_the_usage_chart_keeps_the_policy,
          test_check_for_updates_reaches_the_update_flow,
-         test_skill_download_saves_through_the_dialog_byte_for_byte]
+         test_skill_download_saves_through_the_dialog_byte_for_byte,
+         test_copied_intake_address_reaches_the_system_clipboard]
 
 
 def main():
