@@ -558,6 +558,35 @@ def test_copied_intake_address_reaches_the_system_clipboard(binary, root, tools)
         desktop.stop()
 
 
+def test_channel_attachment_saves_through_the_dialog(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    downloads = os.path.join(root, "Downloads")
+    os.makedirs(downloads, exist_ok=True)
+    target = os.path.join(downloads, "latency-report.csv")
+    try:
+        app, _, _ = signed_in_again(desktop, backend, [
+            {"name": "to-channels", "go": "/agents/agt-release/workspace/message-channels"},
+            {"name": "account", "selector": 'a[aria-label="打开 Ops Assistant 的渠道详情"]', "click": True,
+             "timeoutMs": 60000},
+            {"name": "conversation", "selector": 'a[aria-label^="查看详情 · Checkout on-call"]', "click": True,
+             "timeoutMs": 60000},
+            # The service's name was "../report<BEL>.csv": it arrives without its separator and control character.
+            {"name": "attachment", "selector": "button", "text": "report.csv", "click": True, "timeoutMs": 60000}])
+        attachment = step(app, "attachment", 60)
+        label = attachment["element"].split(">", 1)[1].rsplit("<", 1)[0]
+        check(label == "..report.csv", f"the attachment is shown as {label!r}")
+        dialog = save_dialog(r"\.*report\.csv")
+        x("xdotool", "windowfocus", "--sync", dialog)
+        x("xdotool", "key", "--clearmodifiers", "ctrl+a")
+        x("xdotool", "type", "--delay", "5", target)
+        x("xdotool", "key", "--clearmodifiers", "Return")
+        poll(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 30)
+        with open(target, "rb") as f:
+            check(f.read() == b"minute,p95_ms\n09:00,182\n09:01,179\n", "the saved attachment differs")
+    finally:
+        desktop.stop()
+
+
 TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
          test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
@@ -565,7 +594,8 @@ TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_cal
          test_settings_have_no_clients_page_and_the_usage_chart_keeps_the_policy,
          test_check_for_updates_reaches_the_update_flow,
          test_skill_download_saves_through_the_dialog_byte_for_byte,
-         test_copied_intake_address_reaches_the_system_clipboard]
+         test_copied_intake_address_reaches_the_system_clipboard,
+         test_channel_attachment_saves_through_the_dialog]
 
 
 def main():

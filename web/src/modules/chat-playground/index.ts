@@ -13,5 +13,5 @@ export type { ChatPlaygroundPageProps } from './views/playground/ChatPlaygroundP
 /** The page as its own chunk, for hosts that embed it (`lazy(loadChatPlaygroundPage)`). */
 export const loadChatPlaygroundPage = async () => ({ default: (await import('./views/playground/ChatPlaygroundPage')).ChatPlaygroundPage });
 export { parseIconConfig, toolIconPresets, type ParsedIconConfig, type ToolIconTone } from './model/tool-calls/parseIconConfig';
-export { downloadViaAnchor, saveFileNatively, saveOrDownload } from './save';
+export { downloadViaAnchor, saveFileNatively, saveOrDownload, trySaveOrDownload } from './save';
 export { renderPresetIcon } from './views/tool-calls/renderPresetIcon';

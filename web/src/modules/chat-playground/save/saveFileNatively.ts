@@ -50,19 +50,22 @@ export function downloadViaAnchor(blob: Blob, fileName: string): string {
 
 /**
  * Saves through the desktop shell's dialog, else starts a browser download whose URL is revoked
- * after a minute. The desktop window has no download handler, so a failed native save is told
- * to the reader instead of falling back to a download that would go nowhere.
+ * after a minute; false when neither worked. The desktop window has no download handler, so a
+ * failed native save is reported instead of falling back to a download that would go nowhere.
  */
-export async function saveOrDownload(blob: Blob, fileName: string, failureText: string): Promise<void> {
-  if (await saveFileNatively(blob, fileName)) return;
-  if (isDesktopAppShell()) {
-    toast.error(failureText);
-    return;
-  }
+export async function trySaveOrDownload(blob: Blob, fileName: string): Promise<boolean> {
+  if (await saveFileNatively(blob, fileName)) return true;
+  if (isDesktopAppShell()) return false;
   try {
     const url = downloadViaAnchor(blob, fileName);
     setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
+    return true;
   } catch {
-    toast.error(failureText);
+    return false;
   }
+}
+
+/** `trySaveOrDownload`, telling the reader when the file could not be saved. */
+export async function saveOrDownload(blob: Blob, fileName: string, failureText: string): Promise<void> {
+  if (!(await trySaveOrDownload(blob, fileName))) toast.error(failureText);
 }

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSearchParams } from 'react-router';
 import { Badge, Button, ErrorStateCard, Modal, Skeleton } from '../../../../ui';
+import { trySaveOrDownload } from '../../../chat-playground';
 import { downloadAttachment, fetchChannelConversation, fetchChannelHistory, type ChannelSessionScope } from '../api';
 import { channelConversationName, channelSenderLabel, type ChannelConversation } from '../model/channelConversationNames';
 import {
@@ -84,13 +85,8 @@ export function ChannelConversationDetail({ scope, sessionUuid, agentName }: { s
         setPreview({ name: fileName, url: URL.createObjectURL(blob) });
         return;
       }
-      const url = URL.createObjectURL(blob);
-      const link = document.createElement('a');
-      link.href = url;
-      link.download = fileName;
-      link.rel = 'noopener';
-      link.click();
-      URL.revokeObjectURL(url);
+      // The desktop window has no download handler: files go through its save dialog.
+      if (!(await trySaveOrDownload(blob, fileName))) setAttachmentFailed(true);
     } catch {
       setAttachmentFailed(true);
     }
