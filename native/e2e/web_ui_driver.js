@@ -3,7 +3,8 @@
 // observation named after it (with the page address and visible text), so the test can
 // follow from outside. __PLAN__ is filled in by the test.
 //
-// Step fields: name; selector (CSS) and optional text (a substring the element must hold);
+// Step fields: name; selector (CSS) and optional text (a substring the element must hold) or
+// value (a substring its form value must hold);
 // click: true to click it, once: true to click it in the first program life only (a restarted
 // program runs the plan again with the same local storage); gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
 // watch: an attribute of the element to report on every change (does not block the plan);
@@ -23,7 +24,9 @@
   const report = (event, payload) => ipc.emit('keph-test://observed', { event, payload }).catch(() => {});
   const page = () => ({ href: location.href, text: document.body ? document.body.innerText.slice(0, 3000) : '' });
   const find = (step) =>
-    [...document.querySelectorAll(step.selector)].find((el) => !step.text || el.textContent.includes(step.text)) || null;
+    [...document.querySelectorAll(step.selector)].find(
+      (el) => (!step.text || el.textContent.includes(step.text)) && (!step.value || String(el.value || '').includes(step.value)),
+    ) || null;
 
   async function waitFor(step) {
     const deadline = Date.now() + (step.timeoutMs || 30000);

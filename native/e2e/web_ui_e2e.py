@@ -26,6 +26,7 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_e2e import Instance, check, fresh_env, x  # noqa: E402
 from recovery_e2e import RELEASE_PORT, install_copy, make_pki, publish, sha256  # noqa: E402
+from x11_close import request_close  # noqa: E402
 
 BACKEND_PORT = 47831  # fixed by the test deployment's page preset and HTTP scope
 BACKEND = f"https://127.0.0.1:{BACKEND_PORT}"
@@ -46,6 +47,8 @@ USAGE_CHART = ".usage-trend canvas"
 CHECK_FOR_UPDATES = ".settings-desktop-actions button"
 # The desktop starts in Chinese.
 INSTALLED_TAB_TEXT = "已安装"
+# The shell's own question follows the system's language, not the page's.
+CLOSE_QUESTION = "^(关闭窗口|Close window)$"
 DOWNLOAD_ITEM_TEXT = "下载"
 
 
@@ -468,7 +471,7 @@ def test_check_for_updates_reaches_the_update_flow(binary, root, tools):
 def save_dialog(title, timeout=60):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        ids = x("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+        ids = x("xdotool", "search", "--onlyvisible", "--name", title if title.startswith("^") else f"^{title}$").split()
         if ids:
             return ids[0]
         time.sleep(0.2)
@@ -587,6 +590,56 @@ def test_channel_attachment_saves_through_the_dialog(binary, root, tools):
         desktop.stop()
 
 
+def main_window(app):
+    return x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.proc.pid),
+             "--name", "^Keph Agent Ridor$").split()[0]
+
+
+def click_at(window, rect):
+    # Without a window manager a closed dialog leaves the keyboard nowhere: focus explicitly.
+    x("xdotool", "windowfocus", "--sync", window)
+    x("xdotool", "mousemove", "--window", window, str(int(rect["x"] + rect["width"] / 2)),
+      str(int(rect["y"] + rect["height"] / 2)), "click", "1")
+
+
+def test_closing_with_an_unsaved_note_asks_first(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    source = 'textarea[aria-label="Markdown 源码"]'
+    try:
+        app, _, _ = signed_in_again(desktop, backend, [
+            {"name": "to-knowledge", "go": "/agents/agt-release/workspace/knowledge"},
+            {"name": "note", "selector": "button", "text": "On-call handbook", "click": True, "timeoutMs": 60000},
+            {"name": "edit", "selector": "[role=tab]", "text": "编辑", "click": True, "pointer": True},
+            {"name": "source", "selector": source},
+            {"name": "typed", "selector": source, "value": "KEPH-UNSAVED", "timeoutMs": 60000},
+            {"name": "kept", "selector": source, "value": "KEPH-UNSAVED-AFTER", "timeoutMs": 90000}])
+        window = main_window(app)
+        click_at(window, step(app, "source", 60)["rect"])
+        x("xdotool", "key", "--clearmodifiers", "ctrl+End")
+        x("xdotool", "type", "--delay", "20", "KEPH-UNSAVED")
+        step(app, "typed", 30)
+
+        request_close(int(window))
+        question = save_dialog(CLOSE_QUESTION, 30)
+        x("xdotool", "windowfocus", "--sync", question)
+        x("xdotool", "key", "--clearmodifiers", "Escape")  # dismissing the question keeps the window
+        poll(lambda: not x("xdotool", "search", "--onlyvisible", "--name", CLOSE_QUESTION).split(), 10)
+        check(app.proc.poll() is None, "the window closed although the user said no")
+        click_at(window, step(app, "source")["rect"])
+        x("xdotool", "key", "--clearmodifiers", "ctrl+End")
+        x("xdotool", "type", "--delay", "20", "--", "-AFTER")
+        step(app, "kept", 30)
+
+        request_close(int(window))
+        question = save_dialog(CLOSE_QUESTION, 30)
+        x("xdotool", "windowfocus", "--sync", question)
+        x("xdotool", "key", "--clearmodifiers", "alt+y")
+        app.proc.wait(timeout=30)
+        check(app.proc.returncode == 0, f"the program ended with {app.proc.returncode}")
+    finally:
+        desktop.stop()
+
+
 TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
          test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
@@ -595,7 +648,8 @@ TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_cal
          test_check_for_updates_reaches_the_update_flow,
          test_skill_download_saves_through_the_dialog_byte_for_byte,
          test_copied_intake_address_reaches_the_system_clipboard,
-         test_channel_attachment_saves_through_the_dialog]
+         test_channel_attachment_saves_through_the_dialog,
+         test_closing_with_an_unsaved_note_asks_first]
 
 
 def main():

@@ -4,6 +4,7 @@
 
 #include "desktop_recovery/recovery_state.h"
 #include "lib/app.h"
+#include "lib/leave_prompt.h"
 #include "shell/testing/fake_platform.h"
 
 namespace keph {
@@ -20,6 +21,7 @@ class OwnCommands : public ::testing::Test {
     app_ = std::make_shared<shell::App>(
         shell::AppContext{}, std::move(state), std::make_unique<shell::testing::FakePlatform>(),
         invoke_app_command, shell::CommandObserver{}, std::vector<std::string>{});
+    app_->set_close_guard(leave_prompt);
   }
 
   nlohmann::json call(const std::string& name,
@@ -85,6 +87,25 @@ TEST_F(OwnCommands, OtherNamesAreNotTheHandlersBusiness) {
   const auto answer = call("report_frontend_readyy");
   EXPECT_EQ(answer["ok"], false);
   EXPECT_THAT(answer["error"].get<std::string>(), ::testing::HasSubstr("not allowed"));
+}
+
+// Closing asks the page only while a started page is on screen: not before it reported ready,
+// and not once the start-up failure screen replaced it.
+TEST_F(OwnCommands, ClosingAsksOnlyOnceThePageStarted) {
+  EXPECT_FALSE(app_->close_prompt("main").has_value());
+  call("report_frontend_ready");
+  const auto prompt = app_->close_prompt("main");
+  ASSERT_TRUE(prompt.has_value());
+  EXPECT_FALSE(prompt->title.empty());
+  EXPECT_FALSE(prompt->message.empty());
+}
+
+TEST_F(OwnCommands, ClosingTheFailureScreenDoesNotAsk) {
+  ::testing::internal::CaptureStderr();
+  call("report_frontend_startup_failed", {{"message", "boot failed"}});
+  ::testing::internal::GetCapturedStderr();
+  call("report_frontend_ready");
+  EXPECT_FALSE(app_->close_prompt("main").has_value());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "lib/facility_catalogue.h"
 #include "lib/test_hooks.h"
 #include "platform/gtk/gtk_platform.h"
+#include "lib/leave_prompt.h"
 #include "shell/builder.h"
 #include "shell/fatal.h"
 
@@ -66,6 +67,7 @@ int run_app(std::vector<std::string> arguments) {
   builder.invoke_handler(invoke_app_command);
   for (auto& facility : startup_facilities(arguments)) builder.plugin(std::move(facility));
   builder.setup(setup_app);
+  builder.close_guard(leave_prompt);
   // Links the page opens in a new window, or with Ctrl or Shift held, go to the system's handler.
   builder.page_script(facilities::opener_page_script());
   install_test_hooks(builder);

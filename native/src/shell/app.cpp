@@ -162,6 +162,10 @@ void App::on_page_replaced(std::string_view window) {
   for (const auto& facility : facilities_) facility->page_replaced(window);
 }
 
+std::optional<ClosePrompt> App::close_prompt(std::string_view window) {
+  return close_guard_ ? close_guard_(handle(), window) : std::nullopt;
+}
+
 void App::open_externally(std::string_view window, std::string_view uri) {
   // Goes through the same gate as the page's own opener calls, scope check included.
   const std::string target(uri);

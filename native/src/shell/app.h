@@ -26,6 +26,8 @@ struct OwnCommand {
 using OwnCommandHandler = std::function<bool(const OwnCommand& call, const CommandReply& reply)>;
 using SetupStep = std::function<void(AppHandle app)>;  // throws to fail the setup
 // Sees every command call and its answer (test builds print them).
+// Decides whether closing a window asks the page first (see WindowHost::close_prompt).
+using CloseGuard = std::function<std::optional<ClosePrompt>(AppHandle app, std::string_view window)>;
 using CommandObserver =
     std::function<void(std::string_view window, std::string_view name, const nlohmann::json& args,
                        bool ok, const nlohmann::json& value)>;
@@ -54,6 +56,7 @@ class App final : public WindowHost, public std::enable_shared_from_this<App> {
   void create_windows();
   void emit(std::string_view target_window, std::string_view event, const nlohmann::json& payload);
   void request_exit(int code);
+  void set_close_guard(CloseGuard guard) { close_guard_ = std::move(guard); }
   int exit_code() const { return exit_code_.load(); }
 
   // WindowHost
@@ -63,6 +66,7 @@ class App final : public WindowHost, public std::enable_shared_from_this<App> {
   NavigationVerdict on_navigation(const NavigationRequest& request) override;
   void open_externally(std::string_view window, std::string_view uri) override;
   void on_page_replaced(std::string_view window) override;
+  std::optional<ClosePrompt> close_prompt(std::string_view window) override;
 
  private:
   void route(std::string_view window, bool local_content, const std::string& name,
@@ -73,6 +77,7 @@ class App final : public WindowHost, public std::enable_shared_from_this<App> {
   ManagedState state_;
   std::unique_ptr<PlatformBackend> platform_;
   OwnCommandHandler own_commands_;
+  CloseGuard close_guard_;
   CommandObserver observer_;
   std::vector<std::string> extra_scripts_;
   std::vector<std::unique_ptr<Facility>> facilities_;

@@ -20,6 +20,11 @@ Builder& Builder::setup(SetupStep step) {
   return *this;
 }
 
+Builder& Builder::close_guard(CloseGuard guard) {
+  close_guard_ = std::move(guard);
+  return *this;
+}
+
 Builder& Builder::observe_commands(CommandObserver observer) {
   observer_ = std::move(observer);
   return *this;
@@ -40,6 +45,7 @@ int Builder::run(AppContext context, std::unique_ptr<PlatformBackend> platform) 
   auto app =
       std::make_shared<App>(std::move(context), std::move(state_), std::move(platform),
                             std::move(handler_), std::move(observer_), std::move(page_scripts_));
+  app->set_close_guard(std::move(close_guard_));
   app->add_facility(make_app_info_facility());
   app->add_facility(make_event_facility());
   for (auto& facility : facilities_) app->add_facility(std::move(facility));

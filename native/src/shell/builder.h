@@ -20,6 +20,7 @@ class Builder {
   Builder& invoke_handler(OwnCommandHandler handler);
   Builder& plugin(std::unique_ptr<Facility> facility);
   Builder& setup(SetupStep step);
+  Builder& close_guard(CloseGuard guard);
   // Test builds only: observe commands, add a script to every page.
   Builder& observe_commands(CommandObserver observer);
   Builder& wrap_invoke_handler(const std::function<OwnCommandHandler(OwnCommandHandler)>& wrap);
@@ -34,6 +35,7 @@ class Builder {
   OwnCommandHandler handler_;
   std::vector<std::unique_ptr<Facility>> facilities_;
   SetupStep setup_;
+  CloseGuard close_guard_;
   CommandObserver observer_;
   std::vector<std::string> page_scripts_;
 };

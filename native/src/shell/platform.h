@@ -2,6 +2,7 @@
 // What the shell needs of a desktop back end (GTK + WebKitGTK here). The back end knows
 // nothing of facilities; it reports what the window does through WindowHost.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ struct NavigationRequest {
   bool main_frame = true;
 };
 
+// What a window asks its user when the page objects to being closed.
+struct ClosePrompt {
+  std::string title;
+  std::string message;
+};
+
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
@@ -34,6 +41,9 @@ class WindowHost {
   virtual void open_externally(std::string_view window, std::string_view uri) = 0;
   // A new document was committed in that window: the page that was there is gone.
   virtual void on_page_replaced(std::string_view window) = 0;
+  // The user closes that window: nothing means close at once; a prompt means run the page's
+  // leave-page guard first and, when the page objects, ask with these texts.
+  virtual std::optional<ClosePrompt> close_prompt(std::string_view window) = 0;
 };
 
 class PlatformBackend {

@@ -49,13 +49,24 @@ std::string locale_text(const EnvironmentLookup& environment) {
   return {};
 }
 
+std::optional<std::string> process_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 }  // namespace
 
-RecoveryPrompt recovery_prompt_text(const std::string& version, const EnvironmentLookup& environment) {
+bool prompts_in_chinese(const EnvironmentLookup& environment) {
   std::string locale = locale_text(environment);
   std::transform(locale.begin(), locale.end(), locale.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (locale.size() >= 2 && locale.compare(0, 2, "zh") == 0) {
+  return locale.size() >= 2 && locale.compare(0, 2, "zh") == 0;
+}
+
+bool prompts_in_chinese() { return prompts_in_chinese(process_environment); }
+
+RecoveryPrompt recovery_prompt_text(const std::string& version, const EnvironmentLookup& environment) {
+  if (prompts_in_chinese(environment)) {
     return {"应用未能正常启动，已发现新版本 " + version + "。是否立即下载并安装？", "启动恢复更新"};
   }
   return {"The application did not start correctly. Version " + version + " is available. Download and install it now?",
@@ -63,10 +74,7 @@ RecoveryPrompt recovery_prompt_text(const std::string& version, const Environmen
 }
 
 RecoveryPrompt recovery_prompt_text(const std::string& version) {
-  return recovery_prompt_text(version, [](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  });
+  return recovery_prompt_text(version, process_environment);
 }
 
 }  // namespace keph::desktop_recovery

@@ -127,6 +127,8 @@ class GtkPlatform final : public shell::PlatformBackend {
                      }),
                      window.get());
 
+    connect_close_guard(*window);
+
     const std::string url = std::string(kAssetOrigin) + "/" + config.url;
     webkit_web_view_load_uri(window->view, url.c_str());
     if (config.maximized) gtk_window_maximize(gtk_window);

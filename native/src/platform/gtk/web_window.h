@@ -20,6 +20,12 @@ struct WebWindow {
   shell::WindowHost* host = nullptr;
   MainThreadDispatch dispatch;
   std::function<void()> closed;
+  // A user's close in progress: the page's guard or the question to the user is pending.
+  bool close_pending = false;
+  bool close_allowed = false;
+  bool question_open = false;
+  guint close_timer = 0;
+  shell::ClosePrompt close_prompt;
 };
 
 // A web context with the asset scheme and data folders named by the identifier (new reference).
@@ -30,6 +36,10 @@ void connect_command_channel(WebKitUserContentManager* content, WebWindow& windo
 
 // Navigation lock-down of one view.
 void connect_navigation_policy(WebWindow& window);
+
+// The user's close of the window runs the page's leave-page guard first (after the view and
+// its toplevel exist).
+void connect_close_guard(WebWindow& window);
 
 bool is_asset_uri(const char* uri);
 

@@ -1,4 +1,12 @@
-import { foldBuilderReasoning, mergeLlmRetryNotices, mergePreSearchPlans, reconcileLlmRetries, type ChatMessage } from '../../../../chat';
+import {
+  foldBuilderReasoning,
+  mergeLlmRetryNotices,
+  mergePreSearchPlans,
+  reconcileLlmRetries,
+  reconcilePlanRevisions,
+  runtimeEventOfMessage,
+  type ChatMessage,
+} from '../../../../chat';
 import { mergeProcessMessages } from './mergeProcessMessages';
 import {
   equivalenceKeyOf,
@@ -165,7 +173,7 @@ export function finishMessageList(messages: readonly ChatMessage[]): readonly Ch
   const hasBuilders = messages.some((message) => isReasoning(message) && (message.subagents?.length ?? 0) > 0);
   const folded = hasBuilders ? foldBuilderReasoning(messages) : messages;
   const placed = placeReasoningBeforeSummaries(folded.length === messages.length ? messages : folded);
-  return reconcileLlmRetries(placed);
+  return reconcileLlmRetries(reconcilePlanRevisions(placed));
 }
 
 /**
@@ -185,6 +193,8 @@ function finishTouched(index: MessageIndex, touched: ReadonlySet<number>): reado
     if (isReasoning(message) && (message.subagents?.length ?? 0) > 0) return undefined;
     if (request && isReasoning(message) && index.hasSummaryBefore(request, position)) return undefined;
     if (request && isSummary(message) && index.hasReasoningAfter(request, position)) return undefined;
+    // A plan question or answer settles revisions across the whole list; such messages are rare.
+    if (runtimeEventOfMessage(message)) return undefined;
   }
   return index.retryNoticeCount > 0 ? reconcileLlmRetries(index.messages) : index.messages;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { documentOf, paragraph, type ChatMessage, type ReplyRun, type ToolCallNode } from '../../../../chat';
+import { documentOf, paragraph, type ChatMessage, type PlanRuntimeState, type ReplyRun, type ToolCallNode } from '../../../../chat';
 import { appendMessages, prependHistory } from './appendMessages';
 import { removeEmptyPlaceholder, terminalReasoning } from './roundOperations';
 
@@ -132,5 +132,26 @@ describe('round operations', () => {
     const placeholder = msg('reply-run:req', { presentation: 'reasoning', replyToMessageId: 'req', content: documentOf(), replyRuns: [run()] });
     const summary = msg('answer', { presentation: 'summary', replyToMessageId: 'req', replyRuns: [run()] });
     expect(ids(removeEmptyPlaceholder([msg('req'), placeholder], summary))).toEqual(['req']);
+  });
+});
+
+describe('plan revisions in the finishing pass', () => {
+  const planEvent = (id: string, event: Partial<PlanRuntimeState> & { event_type: string }) => msg(id, { planRuntime: { steps: [], plan_id: 'P', ...event } });
+  const answered = (list: readonly ChatMessage[]) => list.map((message) => [message.id, message.planRuntime?.plan_revision, message.planRuntime?.approvalResolved === true]);
+
+  it.each<[string, (older: ChatMessage[], newer: ChatMessage[]) => readonly ChatMessage[]]>([
+    ['an appended answer', (older, newer) => appendMessages(older, newer)],
+    ['the questions loaded as history', (older, newer) => prependHistory(older, newer)],
+  ])('%s: the answer closes the plan questions before it and takes their revision', (_name, merge) => {
+    const first = planEvent('f1', { event_type: 'plan_final', plan_revision: 1 });
+    const second = planEvent('f2', { event_type: 'plan_final', plan_revision: 2 });
+    const approval = planEvent('ok', { event_type: 'plan_approved' });
+    const later = planEvent('f3', { event_type: 'plan_final', plan_revision: 3 });
+    expect(answered(merge([first, second], [approval, later]))).toEqual([
+      ['f1', 1, true],
+      ['f2', 2, true],
+      ['ok', 2, false],
+      ['f3', 3, false],
+    ]);
   });
 });

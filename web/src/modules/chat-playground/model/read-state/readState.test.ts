@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { documentOf, paragraph, type ChatMessage } from '../../../../chat';
 import { applyLocalRead, countIncomingUnread, initialScrollTarget, ReadPositions, unreadBadgeCount } from './readProgress';
 import { readScrollAnchor, readSeenMark, SCROLL_ANCHOR_PREFIX, writeScrollAnchor, type ReadStateScope } from './readStorage';
+import { observedLastVisible } from './observedLastVisible';
 import { READ_QUIET_PERIOD_MS, ReadTracker } from './readTracker';
 import { parseSessionReadState, readBody, type SessionReadState } from './sessionReadState';
 
@@ -148,5 +149,16 @@ describe('read tracker', () => {
     tracker.recordRead('5');
     await vi.runAllTimersAsync();
     expect(tracker.state?.unreadCount).toBe(3);
+  });
+});
+
+describe('observedLastVisible', () => {
+  const seen = (id: string, intersecting: boolean) => ({ id, intersecting });
+  it.each<[string, Parameters<typeof observedLastVisible>[0], Parameters<typeof observedLastVisible>[1], string | undefined]>([
+    ['the intersecting message latest in the list', [seen('a', true), seen('b', true), seen('c', false)], { isAtBottom: false, lastMessageId: 'c' }, 'b'],
+    ['the last message while at the bottom', [seen('a', true)], { isAtBottom: true, lastMessageId: 'z' }, 'z'],
+    ['nothing intersecting', [seen('a', false)], { isAtBottom: false, lastMessageId: 'a' }, undefined],
+  ])('%s', (_name, entries, options, expected) => {
+    expect(observedLastVisible(entries, options)).toBe(expected);
   });
 });

@@ -21,6 +21,7 @@ import { AttachmentPreviewCache } from './attachmentPreviewCache';
 import { renderPlainBody, type RenderMessageBody } from '../message-list/PlainDocumentBody';
 import { anchorIdOf, buildMessageListItems, type MessageListVariant } from '../message-list/listItems';
 import { buildRenderMeta, dayLabelOf, nextNoticeExpiry, visibleMessages } from '../message-list/renderMeta';
+import { useObservedLastVisible } from './useObservedLastVisible';
 import { FileDropOverlay } from './FileDropOverlay';
 import { isLongSummary, isNewAgentSummary, LONG_SUMMARY_TOP_GAP_PX, NEAR_TOP_PX } from './scrollRules';
 import { useReasoningCollapse } from './useReasoningCollapse';
@@ -147,16 +148,18 @@ export function ChatLog(props: ChatLogProps) {
   const lastMessage = shown[shown.length - 1];
   const lastAnchorId = lastMessage ? anchorIdOf(lastMessage) : undefined;
 
+  const observedLastVisibleRef = useObservedLastVisible(viewportRef, lastAnchorId);
+
   const report = useCallback(() => {
     frameRef.current = null;
     const viewport = viewportRef.current;
     if (!viewport || !props.onViewportStateChange || restoreRef.current) return;
     if (performance.now() < pauseReportsUntil.current) return;
-    const state = measureViewportState(viewport, { lastMessageId: lastAnchorId, previous: reportRef.current });
+    const state = measureViewportState(viewport, { lastMessageId: lastAnchorId, observedLastVisibleId: observedLastVisibleRef.current, previous: reportRef.current });
     if (sameViewportState(reportRef.current, state)) return;
     reportRef.current = state;
     props.onViewportStateChange(state);
-  }, [props, lastAnchorId]);
+  }, [props, lastAnchorId, observedLastVisibleRef]);
 
   const scheduleReport = useCallback(() => {
     if (frameRef.current !== null) return;
