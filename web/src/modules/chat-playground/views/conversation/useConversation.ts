@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
-import { SessionStreamFailedError, disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant, type ChatSessionDetail } from '../../../../chat';
+import { SessionStreamFailedError, disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant, type ChatSessionDetail, type TaskInsightItem } from '../../../../chat';
 import {
   clearHistoryLoaderInflight,
   DEMO_SESSION_ID,
@@ -34,6 +34,8 @@ export interface ConversationInput {
   workspaceUuid?: string | undefined;
   userUuid?: string | undefined;
   currentAuthorId: string;
+  /** Receives the task insights of history pages: older pages in front. */
+  insightSink?: { current: ((items: readonly TaskInsightItem[], placement: 'prepend' | 'append') => void) | undefined } | undefined;
 }
 
 export interface ConversationState {
@@ -152,6 +154,7 @@ export function useConversation(input: ConversationInput) {
       let history: ChatMessage[] = page.ok ? page.value.messages : [];
       let hasMore = page.ok ? page.value.hasMore : false;
       let before = page.ok ? page.value.nextBeforeId : undefined;
+      if (page.ok) input.insightSink?.current?.(page.value.taskInsights, 'append');
       if (readState) tracker?.replaceState(readState);
       target = initialScrollTarget({ targetMessageId: input.targetMessageId, entry: input.entry, anchor, readState: tracker?.state });
       const wanted = target.kind === 'message' ? target.messageId : undefined;
@@ -159,6 +162,7 @@ export function useConversation(input: ConversationInput) {
         const older: MessageHistoryPage | undefined = await loadSessionMessages({ sessionUuid: session, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t }).catch(() => undefined);
         if (!alive()) return;
         if (!older) break;
+        input.insightSink?.current?.(older.taskInsights, 'prepend');
         history = [...prependHistory(older.messages, history)];
         hasMore = older.hasMore;
         before = older.nextBeforeId;
@@ -262,6 +266,7 @@ export function useConversation(input: ConversationInput) {
       (page) => {
         if (epoch.current !== current) return;
         const latest = stateRef.current;
+        input.insightSink?.current?.(page.taskInsights, 'prepend');
         commit({
           messages: prependHistory(page.messages, latest.messages),
           hasMoreHistory: page.hasMore,
@@ -273,6 +278,8 @@ export function useConversation(input: ConversationInput) {
         if (epoch.current === current) setState((value) => ({ ...value, isLoadingHistory: false, historyError: t('messageList.historyLoadError') }));
       },
     );
+    // The sink is a ref that the page keeps current.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [input.sessionUuid, t, commit]);
 
   const onViewportStateChange = useCallback(
@@ -302,5 +309,8 @@ export function useConversation(input: ConversationInput) {
 
   const reconnect = useCallback(() => reconnectRef.current?.(), []);
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect };
+  /** Scrolls to a message already in the list, a little below the top. */
+  const focusMessage = useCallback((messageId: string, offsetTop = 16) => setState((now) => ({ ...now, focus: { messageId, offsetTop, key: Date.now() } })), []);
+
+  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect, focusMessage };
 }
