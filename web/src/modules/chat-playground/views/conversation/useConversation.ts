@@ -20,6 +20,7 @@ import { ReadTracker, type ViewportState } from '../../model/read-state/readTrac
 import { fetchSessionReadState, markSessionRead, type SessionReadState } from '../../model/read-state/sessionReadState';
 import { chatSnapshotCache, watchWorkspaceForChatCaches } from '../../model/session-cache/chatCaches';
 import { checkSnapshotReusable, readSessionSnapshot, storeSessionSnapshot, stripStaleRuns } from '../../model/session-cache/sessionSnapshots';
+import { forwardSessionStatus } from '../../model/header/chatHeaderRules';
 import { placeTaskCloseDivider, withoutTaskCloseDividers } from '../../model/taskCloseDivider';
 
 export const HISTORY_PAGE_SIZE = 20;
@@ -307,10 +308,13 @@ export function useConversation(input: ConversationInput) {
 
   const patchDetail = useCallback((detail: ChatSessionDetail) => setState((now) => ({ ...now, detail, detailFailed: false })), []);
 
+  /** A detail read again: its status never steps back behind what the page already knows. */
+  const mergeLoadedDetail = useCallback((detail: ChatSessionDetail) => setState((now) => ({ ...now, detail: { ...detail, status: forwardSessionStatus(now.detail?.status, detail.status) }, detailFailed: false })), []);
+
   const reconnect = useCallback(() => reconnectRef.current?.(), []);
 
   /** Scrolls to a message already in the list, a little below the top. */
   const focusMessage = useCallback((messageId: string, offsetTop = 16) => setState((now) => ({ ...now, focus: { messageId, offsetTop, key: Date.now() } })), []);
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect, focusMessage };
+  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, mergeLoadedDetail, reconnect, focusMessage };
 }

@@ -44,8 +44,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
   const refreshDetail = useCallback(() => {
     if (state.demo) return;
-    void loadSessionDetail(session, t, { showErrorToast: false, forceRefresh: true }).then(patchDetail, () => undefined);
-  }, [state.demo, session, t, patchDetail]);
+    void loadSessionDetail(session, t, { showErrorToast: false, forceRefresh: true }).then(conversation.mergeLoadedDetail, () => undefined);
+  }, [state.demo, session, t, conversation.mergeLoadedDetail]);
   const onSettled = useCallback(() => {
     page.onAgentReplySettled?.(session);
     refreshDetail();
