@@ -1,10 +1,11 @@
-import { useCallback, useState } from 'react';
+import { Suspense, useCallback, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 
 import type { ChatSessionDetail } from '../../../../chat';
 import { usePermissions } from '../../../../permissions/usePermissions';
 import { AlertDialog } from '../../../../ui';
+import { LazyScheduledTaskDetailGuard, LazyWebhookConversationActivity } from '../../../scheduled-task-management';
 import { closeTaskButtonState } from '../../model/header/chatHeaderRules';
 import type { ChatPlaygroundPageProps } from '../playground/ChatPlaygroundPage';
 import { useTaskEdit } from '../playground/useTaskEdit';
@@ -24,6 +25,8 @@ export interface SessionHeaderProps {
   detail?: ChatSessionDetail | undefined;
   demo: boolean;
   isShared: boolean;
+  /** The shared run is busy or the session is not writable: the run-now action waits. */
+  sharedBlocked: boolean;
   canComplete: boolean;
   closeTask: { submitting: boolean; complete: () => Promise<void> };
   onDetail: (detail: ChatSessionDetail) => void;
@@ -57,27 +60,45 @@ export function SessionHeader(props: SessionHeaderProps) {
   const sharedBack = props.isShared && props.agentUuid && !page.sessionContext;
   const taskUuid = detail?.lantrelTaskUuid ?? (params.get('lantrel_task_uuid')?.trim() || undefined);
   const showClose = !props.demo && !page.sessionContext && detail !== undefined && !props.isShared && !isBot;
+  const sourceId = detail?.sourceId?.trim() || undefined;
+  const scheduledJob = detail?.sourceType === 'scheduled_job' ? (params.get('task_uuid')?.trim() || sourceId) : undefined;
+  const webhookUuid = props.isShared && detail?.sourceType === 'webhook' ? (params.get('webhook_uuid')?.trim() || sourceId) : undefined;
+  const runAction = scheduledJob ? (
+    <Suspense fallback={null}>
+      <LazyScheduledTaskDetailGuard taskUuid={scheduledJob} sessionUuid={sessionUuid} disabled={!detail || Boolean(page.mutationsDisabled) || props.sharedBlocked} />
+    </Suspense>
+  ) : undefined;
+  const header = (title: string, pending: boolean): ReactNode => (
+    <ChatHeader
+      title={title}
+      titlePrefix={page.headerTitlePrefix}
+      titleSuffix={page.headerTitleSuffix}
+      isBotMainSession={detail?.sourceType === 'bot_main'}
+      isWorkspaceTitlePending={pending}
+      scheduledTaskRunAction={runAction}
+      leadingActions={page.headerLeadingActions}
+      contextActions={page.headerActions}
+      sourceAction={taskUuid && !props.demo ? <TaskContextButton taskUuid={taskUuid} sessionUuid={sessionUuid} workspaceUuid={props.workspaceUuid} /> : undefined}
+      onOpenTaskEditModal={canEdit ? openEdit : undefined}
+      closeTask={showClose ? { state: closeTaskButtonState(detail.status, props.closeTask.submitting), disabled: !props.canComplete, onOpen: () => setConfirmClose(true) } : undefined}
+      canOpenAttachmentModal={!props.demo}
+      onOpenAttachmentModal={() => setFilesOpen(true)}
+      isTaskInsightOpen={props.isTaskInsightOpen}
+      onToggleTaskInsight={props.onToggleTaskInsight}
+      scheduled={scheduled}
+      onBackToScheduledList={sharedBack && detail?.sourceType === 'scheduled_job' && !scheduled ? () => back('scheduled') : undefined}
+      onBackToWebhook={sharedBack && detail?.sourceType === 'webhook' ? () => back('task-intake') : undefined}
+    />
+  );
   return (
     <>
-      <ChatHeader
-        title={props.title}
-        titlePrefix={page.headerTitlePrefix}
-        titleSuffix={page.headerTitleSuffix}
-        isBotMainSession={detail?.sourceType === 'bot_main'}
-        isWorkspaceTitlePending={props.isTitlePending}
-        leadingActions={page.headerLeadingActions}
-        contextActions={page.headerActions}
-        sourceAction={taskUuid && !props.demo ? <TaskContextButton taskUuid={taskUuid} sessionUuid={sessionUuid} workspaceUuid={props.workspaceUuid} /> : undefined}
-        onOpenTaskEditModal={canEdit ? openEdit : undefined}
-        closeTask={showClose ? { state: closeTaskButtonState(detail.status, props.closeTask.submitting), disabled: !props.canComplete, onOpen: () => setConfirmClose(true) } : undefined}
-        canOpenAttachmentModal={!props.demo}
-        onOpenAttachmentModal={() => setFilesOpen(true)}
-        isTaskInsightOpen={props.isTaskInsightOpen}
-        onToggleTaskInsight={props.onToggleTaskInsight}
-        scheduled={scheduled}
-        onBackToScheduledList={sharedBack && detail?.sourceType === 'scheduled_job' && !scheduled ? () => back('scheduled') : undefined}
-        onBackToWebhook={sharedBack && detail?.sourceType === 'webhook' ? () => back('task-intake') : undefined}
-      />
+      {webhookUuid ? (
+        <Suspense fallback={header(props.title, props.isTitlePending)}>
+          <LazyWebhookConversationActivity webhookUuid={webhookUuid} renderHeader={(intake) => header(intake.title, intake.isLoading)} />
+        </Suspense>
+      ) : (
+        header(props.title, props.isTitlePending)
+      )}
       {filesOpen && <SessionFilesModal sessionUuid={sessionUuid} onClose={() => setFilesOpen(false)} />}
       {edit.open && detail && (
         <TaskEditDialog

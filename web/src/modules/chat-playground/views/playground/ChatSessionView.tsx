@@ -169,6 +169,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         detail={state.detail}
         demo={state.demo}
         isShared={shared.isShared}
+        sharedBlocked={Boolean(shared.reason)}
         canComplete={canComplete}
         closeTask={closeTask}
         onDetail={patchDetail}
