@@ -53,6 +53,13 @@ export function SessionHeader(props: SessionHeaderProps) {
     setEditReturn(document.activeElement instanceof HTMLElement ? document.activeElement : null);
     edit.openDialog();
   }, [edit]);
+  // A host's edit request opens the dialog once the task is known; one that is not allowed is just marked handled.
+  const request = page.taskEditRequest;
+  const [handledRequest, setHandledRequest] = useState<string | number | undefined>(undefined);
+  if (request && request.sessionUuid === sessionUuid && request.id !== handledRequest && (detail !== undefined || props.demo)) {
+    setHandledRequest(request.id);
+    if (canEdit) edit.openDialog();
+  }
   const back = (view: 'scheduled' | 'task-intake') => {
     const scope = params.get('sessionScope');
     void navigate(`/agents/${encodeURIComponent(props.agentUuid ?? '')}/workspace/${view}${scope ? `?sessionScope=${encodeURIComponent(scope)}` : ''}`);

@@ -34,6 +34,8 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   onAgentReplySettled?: ((sessionUuid: string, requestMessageId?: string) => void) | undefined;
   /** A renamed task, for the host's own lists. */
   onTaskUpdated?: ((update: TaskUpdate) => void) | undefined;
+  /** The host asks to edit a task (from its task list); each request id is handled once. */
+  taskEditRequest?: { id: string | number; sessionUuid: string } | undefined;
 }
 
 /** One chat session, on its own at "/playground/chat" or inside another view. */
