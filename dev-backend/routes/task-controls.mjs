@@ -3,6 +3,7 @@
 // through POST /__test/task-controls/faults (see ../faults.mjs).
 import { installFaults } from '../faults.mjs';
 import { envelope, readJson, sendJson } from '../server.mjs';
+import { historyOf } from './session-history.mjs';
 import { appendSessionEvents, sessionOf } from './sessions.mjs';
 
 const NAME_MAX = 60;
@@ -79,21 +80,26 @@ export function register(app) {
     sendJson(res, 200, { ok: true });
   });
 
-  // Findings of an agent at work, as one "task_insight" event on the session's stream.
+  // Findings of an agent at work: one "task_insight" event on the session's stream, kept in history
+  // as the service keeps it, on the message it names (else among the session's events).
   app.post('/__test/task-insights/:session_uuid', async (req, res, { params }) => {
     const body = (await readJson(req)) ?? {};
     const items = Array.isArray(body.items) ? body.items : [];
-    const sequence = appendSessionEvents(app, params.session_uuid, [
-      {
-        type: 'chat:agent_event',
-        payload: {
-          event_type: 'task_insight',
-          message_uuid: body.message_uuid,
-          created_at: new Date().toISOString(),
-          metadata: { event_type: 'task_insight', data: { items } },
-        },
+    const event = {
+      type: 'chat:agent_event',
+      payload: {
+        event_type: 'task_insight',
+        message_uuid: body.message_uuid,
+        created_at: new Date().toISOString(),
+        metadata: { event_type: 'task_insight', data: { items } },
       },
-    ]);
+    };
+    const sequence = appendSessionEvents(app, params.session_uuid, [event]);
+    const stored = { ...event, event_uuid: `evt-${params.session_uuid}-${sequence}` };
+    const history = historyOf(app, params.session_uuid);
+    const message = history.messages.find((entry) => entry.message_uuid === body.message_uuid);
+    if (message) (message.agent_events ??= []).push(stored);
+    else history.sessionEvents.push(stored);
     sendJson(res, 200, { ok: true, sequence });
   });
 

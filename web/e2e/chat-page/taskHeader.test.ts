@@ -59,6 +59,8 @@ describe('chat header and task insights', () => {
 
   it('opens the insight panel on the first streamed insight, without raw markup, and leaves it closed once the user closed it', async () => {
     await prepareSession('hdr-insight');
+    const answer = { id: 1, message_uuid: 'msg-finding-1', session_uuid: 'hdr-insight', sender_id: `agent:${AGENT}`, content: 'Looking at the disks.', created_at: new Date(Date.now() - 60_000).toISOString(), creator_info: { name: 'Ops Agent', kind: 'agent' } };
+    await control('PUT', '/__test/history/hdr-insight', { messages: [answer] });
     const page = await open('hdr-insight');
     const panel = page.locator('.chat-playground-page__task-insight');
     expect(await panel.getAttribute('aria-hidden')).toBe('true');
@@ -85,6 +87,10 @@ describe('chat header and task insights', () => {
     expect(await panel.getAttribute('aria-hidden')).toBe('true');
     await page.getByRole('button', { name: 'Show insights' }).click();
     await panel.getByText('Logs it is').waitFor({ timeout: 10_000 });
+    // Opened again, the findings come back from history, the hypothesis settled by the conclusion.
+    await page.reload();
+    await panel.getByText('Logs it is').waitFor({ timeout: 20_000 });
+    expect(await panel.locator('[data-insight-type="hypothesis"]').getAttribute('data-status')).toBe('resolved');
     await page.close();
   }, 60_000);
 

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
-import { SessionStreamFailedError, disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant, type ChatSessionDetail, type TaskInsightItem } from '../../../../chat';
+import { SessionStreamFailedError, disconnectSessionStream, getSessionRuntimeNotices, loadSessionDetail, setSessionStreamCursor, type ChatMessage, type ChatParticipant, type ChatSessionDetail } from '../../../../chat';
 import {
   clearHistoryLoaderInflight,
   DEMO_SESSION_ID,
@@ -21,6 +21,7 @@ import { fetchSessionReadState, markSessionRead, type SessionReadState } from '.
 import { chatSnapshotCache, watchWorkspaceForChatCaches } from '../../model/session-cache/chatCaches';
 import { checkSnapshotReusable, readSessionSnapshot, storeSessionSnapshot, stripStaleRuns } from '../../model/session-cache/sessionSnapshots';
 import { forwardSessionStatus } from '../../model/header/chatHeaderRules';
+import { tapTaskInsights, type InsightSink } from '../../model/task-insight/tapTaskInsights';
 import { placeTaskCloseDivider, withoutTaskCloseDividers } from '../../model/taskCloseDivider';
 
 export const HISTORY_PAGE_SIZE = 20;
@@ -35,8 +36,8 @@ export interface ConversationInput {
   workspaceUuid?: string | undefined;
   userUuid?: string | undefined;
   currentAuthorId: string;
-  /** Receives the task insights of history pages: older pages in front. */
-  insightSink?: { current: ((items: readonly TaskInsightItem[], placement: 'prepend' | 'append') => void) | undefined } | undefined;
+  /** Receives the task insights of history pages (older pages in front) and of the stream. */
+  insightSink?: InsightSink | undefined;
 }
 
 export interface ConversationState {
@@ -213,7 +214,7 @@ export function useConversation(input: ConversationInput) {
       following = true;
       setState((now) => (now.liveStopped ? { ...now, liveStopped: false } : now));
       try {
-        const stream = projectSessionStream(openSessionMessageStream(session, replay), t, session, undefined, getSessionRuntimeNotices(session));
+        const stream = projectSessionStream(tapTaskInsights(openSessionMessageStream(session, replay), input.insightSink), t, session, undefined, getSessionRuntimeNotices(session));
         for await (const message of stream) {
           if (!alive()) break;
           const statusNow = stateRef.current.detail?.status ?? status;

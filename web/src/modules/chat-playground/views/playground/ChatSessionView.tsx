@@ -22,7 +22,8 @@ import { saveBlob } from './saveBlob';
 import { SessionHeader } from '../header/SessionHeader';
 import { anchorIdOf } from '../message-list/listItems';
 import { TaskInsightPanel } from '../task-insight/TaskInsightPanel';
-import { useTaskInsights, type InsightSink } from '../task-insight/useTaskInsights';
+import type { InsightSink } from '../../model/task-insight/tapTaskInsights';
+import { useTaskInsights } from '../task-insight/useTaskInsights';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
 
 interface ChatSessionViewProps extends ConversationInput {
@@ -134,7 +135,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const title = state.detail?.title || state.title || props.fallbackTitle;
-  const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sessionUuid: session, live: !state.demo && Boolean(state.bootstrapped) && !state.liveStopped, sinkRef: insightSink });
+  const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sinkRef: insightSink });
   const { focusMessage } = conversation;
   const onFocusInsight = useCallback(
     (messageUuid: string) => {

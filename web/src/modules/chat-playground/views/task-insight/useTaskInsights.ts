@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useReducer, useRef } from 'react';
 
-import { subscribeSessionStream, taskInsightItemsOf, type TaskInsightItem } from '../../../../chat';
+import type { InsightSink } from '../../model/task-insight/tapTaskInsights';
 import { initialTaskInsightPanelState, reduceTaskInsightPanel, type TaskInsightPanelAction, type TaskInsightPanelState } from '../../model/task-insight/taskInsightPanel';
 
 /** Panel states by scope, so coming back to a session shows what it showed (bounded, oldest dropped). */
@@ -13,14 +13,13 @@ function remember(state: TaskInsightPanelState): void {
   if (remembered.size > REMEMBERED_MAX) remembered.delete(remembered.keys().next().value as string);
 }
 
-export type InsightSink = { current: ((items: readonly TaskInsightItem[], placement: 'prepend' | 'append') => void) | undefined };
-
 /**
- * The task insights of one session: the history's in front, the live stream's at the end. The live
- * subscription runs only while the view is shown and the conversation follows the stream.
+ * The task insights of one session: the conversation hands over the history's (older pages in
+ * front) and the stream's (at the end) through the sink, which holds this view's receiver only
+ * while the view is shown.
  */
-export function useTaskInsights(input: { scopeId: string; sessionUuid: string; live: boolean; sinkRef: InsightSink }) {
-  const { scopeId, sessionUuid, live, sinkRef } = input;
+export function useTaskInsights(input: { scopeId: string; sinkRef: InsightSink }) {
+  const { scopeId, sinkRef } = input;
   const [state, dispatchRaw] = useReducer(reduceTaskInsightPanel, scopeId, (scope) => remembered.get(scope) ?? initialTaskInsightPanelState(scope));
   const stateRef = useRef(state);
   useEffect(() => {
@@ -37,25 +36,5 @@ export function useTaskInsights(input: { scopeId: string; sessionUuid: string; l
       sinkRef.current = undefined;
     };
   }, [sinkRef]);
-  useEffect(() => {
-    if (!live) return undefined;
-    const subscription = subscribeSessionStream(sessionUuid);
-    let open = true;
-    void (async () => {
-      try {
-        for await (const event of subscription) {
-          if (!open) break;
-          const items = taskInsightItemsOf(event);
-          if (items.length > 0) dispatchRaw({ type: 'merge-items', items, placement: 'append' });
-        }
-      } catch {
-        // The conversation reports a failed stream; the panel keeps what it has.
-      }
-    })();
-    return () => {
-      open = false;
-      void subscription.return();
-    };
-  }, [live, sessionUuid]);
   return { state, dispatch };
 }
