@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { buildScheduledRunSummary, closeTaskButtonState, cutToCodePoints, forwardSessionStatus, scheduledStatusTone, taskEditBody } from './chatHeaderRules';
 import { contextQuery, formatContextTime, formatContextValue, formatTimeRange, otherDetailEntries } from './contextFormat';
+import { readConsoleTask } from './consoleTask';
 import { readTaskContext, TaskContextScopeError } from './taskContext';
 
 describe('header rules', () => {
@@ -97,5 +98,24 @@ describe('task context', () => {
     expect(formatContextTime('not a time', 'en-US')).toBe('not a time');
     expect(formatContextTime(undefined, 'en-US')).toBe('—');
     expect(formatContextValue({ a: 1 })).toBe('{\n  "a": 1\n}');
+  });
+});
+
+describe('console task', () => {
+  const expected = { taskUuid: 't-1', sessionUuid: 's-1', workspaceUuid: 'w-1' };
+  it.each([
+    ['another task', { task_uuid: 't-2' }],
+    ['another session', { task_uuid: 't-1', session_uuid: 's-2' }],
+    ['another workspace', { task: { task_uuid: 't-1', workspace_uuid: 'w-2' } }],
+  ])('refuses a record of %s', (_name, reply) => {
+    expect(() => readConsoleTask(reply, expected)).toThrow(TaskContextScopeError);
+  });
+  it.each([
+    ['a snapshot means a context', { task_uuid: 't-1', context_snapshot_id: 'snap' }, { hasContext: true, snapshotId: 'snap' }],
+    ['an explicit flag wins', { task_uuid: 't-1', context_snapshot_id: 'snap', has_context: false }, { hasContext: false }],
+    ['no snapshot, no context', { task_uuid: 't-1', session_uuid: 's-1' }, { hasContext: false }],
+    ['fields of the wrong type read as absent', { task_uuid: 7, context_snapshot_id: ['x'] }, { hasContext: false }],
+  ])('%s', (_name, reply, expectedRecord) => {
+    expect(readConsoleTask(reply, expected)).toMatchObject(expectedRecord);
   });
 });
