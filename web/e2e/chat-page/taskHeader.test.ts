@@ -91,6 +91,9 @@ describe('chat header and task insights', () => {
     await page.reload();
     await panel.getByText('Logs it is').waitFor({ timeout: 20_000 });
     expect(await panel.locator('[data-insight-type="hypothesis"]').getAttribute('data-status')).toBe('resolved');
+    // A finding whose message is gone says so instead of jumping nowhere.
+    await panel.getByText('Logs it is').click();
+    await page.getByText('The original message was deleted or is unavailable').waitFor({ timeout: 10_000 });
     await page.close();
   }, 60_000);
 

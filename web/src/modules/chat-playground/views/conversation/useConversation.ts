@@ -13,6 +13,7 @@ import {
   type MessageHistoryPage,
 } from '../../../../chat/history';
 import { appendMessages, prependHistory } from '../../model/list-merge/appendMessages';
+import { anchorIdOf } from '../message-list/listItems';
 import { isLocalOptimisticMessage } from '../../model/list-merge/message-keys';
 import { ReadPositions, initialScrollTarget, readIdOf, type ReadEntry, type ScrollTarget } from '../../model/read-state/readProgress';
 import { readScrollAnchor, readSeenMark, readStateScope, type ReadStateScope } from '../../model/read-state/readStorage';
@@ -314,8 +315,49 @@ export function useConversation(input: ConversationInput) {
 
   const reconnect = useCallback(() => reconnectRef.current?.(), []);
 
-  /** Scrolls to a message already in the list, a little below the top. */
-  const focusMessage = useCallback((messageId: string, offsetTop = 16) => setState((now) => ({ ...now, focus: { messageId, offsetTop, key: Date.now() } })), []);
+  /**
+   * Scrolls to a message, loading older pages until it shows (each cursor once, a bounded number
+   * of pages). Says whether it was found, is not there, or could not be loaded.
+   */
+  const revealMessage = useCallback(
+    async (matches: (message: ChatMessage) => boolean): Promise<'found' | 'missing' | 'failed'> => {
+      const current = epoch.current;
+      const focus = (message: ChatMessage) => setState((now) => ({ ...now, focus: { messageId: anchorIdOf(message), offsetTop: 16, key: Date.now() } }));
+      const shown = stateRef.current.messages.find(matches);
+      if (shown) {
+        focus(shown);
+        return 'found';
+      }
+      let { hasMoreHistory: more, historyBeforeId: before } = stateRef.current;
+      if (stateRef.current.demo || stateRef.current.isLoadingHistory) return 'missing';
+      const tried = new Set<string>();
+      let messages = stateRef.current.messages;
+      for (let pages = 0; more && before && !tried.has(before) && pages < FOCUS_SEARCH_MAX_PAGES; pages += 1) {
+        tried.add(before);
+        setState((value) => ({ ...value, isLoadingHistory: true }));
+        const page = await loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t }).catch(() => undefined);
+        if (epoch.current !== current) return 'missing';
+        if (!page) {
+          setState((value) => ({ ...value, isLoadingHistory: false }));
+          return 'failed';
+        }
+        input.insightSink?.current?.(page.taskInsights, 'prepend');
+        messages = prependHistory(page.messages, messages);
+        more = page.hasMore;
+        before = page.nextBeforeId;
+        commit({ messages, hasMoreHistory: more, historyBeforeId: before, isLoadingHistory: false });
+        const found = page.messages.find(matches);
+        if (found) {
+          focus(found);
+          return 'found';
+        }
+      }
+      return 'missing';
+    },
+    // The sink is a ref that the page keeps current.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [input.sessionUuid, t, commit],
+  );
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, mergeLoadedDetail, reconnect, focusMessage };
+  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, mergeLoadedDetail, reconnect, revealMessage };
 }

@@ -20,7 +20,6 @@ import { useMessageBody } from './useMessageBody';
 import { useSharedSession } from './useSharedSession';
 import { saveBlob } from './saveBlob';
 import { SessionHeader } from '../header/SessionHeader';
-import { anchorIdOf } from '../message-list/listItems';
 import { TaskInsightPanel } from '../task-insight/TaskInsightPanel';
 import type { InsightSink } from '../../model/task-insight/tapTaskInsights';
 import { useTaskInsights } from '../task-insight/useTaskInsights';
@@ -136,13 +135,15 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const title = state.detail?.title || state.title || props.fallbackTitle;
   const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sinkRef: insightSink });
-  const { focusMessage } = conversation;
+  const { revealMessage } = conversation;
   const onFocusInsight = useCallback(
     (messageUuid: string) => {
-      const target = state.messages.find((message) => message.messageUuid === messageUuid || message.id === messageUuid);
-      if (target) focusMessage(anchorIdOf(target), 16);
+      void revealMessage((message) => message.messageUuid === messageUuid || message.id === messageUuid).then((result) => {
+        if (result === 'missing') toast.warning(t('taskInsight.sourceUnavailable'));
+        else if (result === 'failed') toast.error(t('taskInsight.sourceLoadFailed'));
+      });
     },
-    [state.messages, focusMessage],
+    [revealMessage, t],
   );
   const mentionParticipants = useMemo(() => [...state.participants, ...skills], [state.participants, skills]);
   const canSendNow = !disabled && !reasonKey && !shared.reason;
