@@ -97,6 +97,19 @@ describe('chat header and task insights', () => {
     await page.close();
   }, 60_000);
 
+  it('leads from an insight to its message, loading older history to find it', async () => {
+    await prepareSession('hdr-locate');
+    await control('POST', '/__test/history/hdr-locate/generate', { count: 60, seed: 3 });
+    const page = await open('hdr-locate');
+    expect(await page.getByText('Message 1: what is going on').count()).toBe(0);
+    await control('POST', '/__test/task-insights/hdr-locate', { message_uuid: 'hdr-locate-m1', items: [{ id: 'a1', type: 'action', text: 'Checked the first report' }] });
+    const panel = page.locator('.chat-playground-page__task-insight');
+    await panel.getByText('Checked the first report').click();
+    await page.getByText(/^Message 1: what is going on/).waitFor({ timeout: 20_000 });
+    expect(await page.getByText('The original message was deleted or is unavailable').count()).toBe(0);
+    await page.close();
+  }, 60_000);
+
   it('shows the context a console task brought, and a clear error for a context of another task', async () => {
     await prepareSession('hdr-context', { metadata: { lantrel_task_uuid: 'lt-disk-pressure' } });
     const page = await open('hdr-context');
