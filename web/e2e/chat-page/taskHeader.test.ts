@@ -110,6 +110,25 @@ describe('chat header and task insights', () => {
     await page.close();
   }, 60_000);
 
+  it('frames a scheduled run with its task title and run status', async () => {
+    await prepareSession('hdr-sched');
+    const job = (await control('POST', '/__test/scheduled-jobs/jobs', { title: 'Nightly disk sweep', prompt: 'Check the disks', session_uuid: 'hdr-sched', status: 'active' })) as { uuid: string };
+    await control('POST', '/__test/scheduled-jobs/run-reply', { status: 'success' });
+    await control('POST', `/api/v1/scheduled_jobs/${job.uuid}/run`, {});
+    await control('POST', '/__test/scheduled-jobs/run-reply', {});
+    const page = await chat.browser.newPage();
+    await page.goto(`${chat.ui.url}/agents`);
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
+    await page.goto(`${chat.ui.url}/playground/chat?session_uuid=hdr-sched&source=scheduled-task&task_uuid=${job.uuid}`);
+    await page.getByRole('heading', { level: 1, name: 'Nightly disk sweep' }).waitFor({ timeout: 20_000 });
+    const pill = page.locator('.chat-playground-page__scheduled-status');
+    await expect.poll(() => pill.textContent(), { timeout: 10_000 }).toBe('Succeeded');
+    expect(await pill.getAttribute('class')).toContain('--success');
+    await page.getByRole('button', { name: 'Back to task' }).click();
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
+    await page.close();
+  }, 60_000);
+
   it('shows the context a console task brought, and a clear error for a context of another task', async () => {
     await prepareSession('hdr-context', { metadata: { lantrel_task_uuid: 'lt-disk-pressure' } });
     const page = await open('hdr-context');
