@@ -113,7 +113,7 @@ async function englishTexts(): Promise<Set<string>> {
   const zh = flatten(await read('zh-CN'), '', new Map());
   // The page's own controls (composer, model selector, header, files) never draw in the card
   // gallery, while their one-word labels ("Standard", "Dashboard") match the gallery's sample data.
-  const pageOnly = /^(composer|modelIntelligence|modelConfiguration|page|files)\./;
+  const pageOnly = /^(composer|modelIntelligence|modelConfiguration|page|files|header|taskInsight|lantrelTask)\./;
   return new Set([...en].filter(([key, text]) => !pageOnly.test(key) && zh.get(key) !== text && /[A-Za-z]{3}/.test(text.replace(/\{\{\w+\}\}/g, ''))).map(([, text]) => text));
 }
 

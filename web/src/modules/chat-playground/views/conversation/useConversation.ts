@@ -13,6 +13,7 @@ import {
   type MessageHistoryPage,
 } from '../../../../chat/history';
 import { appendMessages, prependHistory } from '../../model/list-merge/appendMessages';
+import { anchorIdOf } from '../message-list/listItems';
 import { isLocalOptimisticMessage } from '../../model/list-merge/message-keys';
 import { ReadPositions, initialScrollTarget, readIdOf, type ReadEntry, type ScrollTarget } from '../../model/read-state/readProgress';
 import { readScrollAnchor, readSeenMark, readStateScope, type ReadStateScope } from '../../model/read-state/readStorage';
@@ -20,6 +21,8 @@ import { ReadTracker, type ViewportState } from '../../model/read-state/readTrac
 import { fetchSessionReadState, markSessionRead, type SessionReadState } from '../../model/read-state/sessionReadState';
 import { chatSnapshotCache, watchWorkspaceForChatCaches } from '../../model/session-cache/chatCaches';
 import { checkSnapshotReusable, readSessionSnapshot, storeSessionSnapshot, stripStaleRuns } from '../../model/session-cache/sessionSnapshots';
+import { forwardSessionStatus } from '../../model/header/chatHeaderRules';
+import { tapTaskInsights, type InsightSink } from '../../model/task-insight/tapTaskInsights';
 import { placeTaskCloseDivider, withoutTaskCloseDividers } from '../../model/taskCloseDivider';
 
 export const HISTORY_PAGE_SIZE = 20;
@@ -34,6 +37,8 @@ export interface ConversationInput {
   workspaceUuid?: string | undefined;
   userUuid?: string | undefined;
   currentAuthorId: string;
+  /** Receives the task insights of history pages (older pages in front) and of the stream. */
+  insightSink?: InsightSink | undefined;
 }
 
 export interface ConversationState {
@@ -152,6 +157,7 @@ export function useConversation(input: ConversationInput) {
       let history: ChatMessage[] = page.ok ? page.value.messages : [];
       let hasMore = page.ok ? page.value.hasMore : false;
       let before = page.ok ? page.value.nextBeforeId : undefined;
+      if (page.ok) input.insightSink?.current?.(page.value.taskInsights, 'append');
       if (readState) tracker?.replaceState(readState);
       target = initialScrollTarget({ targetMessageId: input.targetMessageId, entry: input.entry, anchor, readState: tracker?.state });
       const wanted = target.kind === 'message' ? target.messageId : undefined;
@@ -159,6 +165,7 @@ export function useConversation(input: ConversationInput) {
         const older: MessageHistoryPage | undefined = await loadSessionMessages({ sessionUuid: session, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t }).catch(() => undefined);
         if (!alive()) return;
         if (!older) break;
+        input.insightSink?.current?.(older.taskInsights, 'prepend');
         history = [...prependHistory(older.messages, history)];
         hasMore = older.hasMore;
         before = older.nextBeforeId;
@@ -208,7 +215,7 @@ export function useConversation(input: ConversationInput) {
       following = true;
       setState((now) => (now.liveStopped ? { ...now, liveStopped: false } : now));
       try {
-        const stream = projectSessionStream(openSessionMessageStream(session, replay), t, session, undefined, getSessionRuntimeNotices(session));
+        const stream = projectSessionStream(tapTaskInsights(openSessionMessageStream(session, replay), input.insightSink), t, session, undefined, getSessionRuntimeNotices(session));
         for await (const message of stream) {
           if (!alive()) break;
           const statusNow = stateRef.current.detail?.status ?? status;
@@ -262,6 +269,7 @@ export function useConversation(input: ConversationInput) {
       (page) => {
         if (epoch.current !== current) return;
         const latest = stateRef.current;
+        input.insightSink?.current?.(page.taskInsights, 'prepend');
         commit({
           messages: prependHistory(page.messages, latest.messages),
           hasMoreHistory: page.hasMore,
@@ -273,6 +281,8 @@ export function useConversation(input: ConversationInput) {
         if (epoch.current === current) setState((value) => ({ ...value, isLoadingHistory: false, historyError: t('messageList.historyLoadError') }));
       },
     );
+    // The sink is a ref that the page keeps current.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [input.sessionUuid, t, commit]);
 
   const onViewportStateChange = useCallback(
@@ -300,7 +310,54 @@ export function useConversation(input: ConversationInput) {
 
   const patchDetail = useCallback((detail: ChatSessionDetail) => setState((now) => ({ ...now, detail, detailFailed: false })), []);
 
+  /** A detail read again: its status never steps back behind what the page already knows. */
+  const mergeLoadedDetail = useCallback((detail: ChatSessionDetail) => setState((now) => ({ ...now, detail: { ...detail, status: forwardSessionStatus(now.detail?.status, detail.status) }, detailFailed: false })), []);
+
   const reconnect = useCallback(() => reconnectRef.current?.(), []);
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect };
+  /**
+   * Scrolls to a message, loading older pages until it shows (each cursor once, a bounded number
+   * of pages). Says whether it was found, is not there, or could not be loaded.
+   */
+  const revealMessage = useCallback(
+    async (matches: (message: ChatMessage) => boolean): Promise<'found' | 'missing' | 'failed'> => {
+      const current = epoch.current;
+      const focus = (message: ChatMessage) => setState((now) => ({ ...now, focus: { messageId: anchorIdOf(message), offsetTop: 16, key: Date.now() } }));
+      const shown = stateRef.current.messages.find(matches);
+      if (shown) {
+        focus(shown);
+        return 'found';
+      }
+      let { hasMoreHistory: more, historyBeforeId: before } = stateRef.current;
+      if (stateRef.current.demo || stateRef.current.isLoadingHistory) return 'missing';
+      const tried = new Set<string>();
+      let messages = stateRef.current.messages;
+      for (let pages = 0; more && before && !tried.has(before) && pages < FOCUS_SEARCH_MAX_PAGES; pages += 1) {
+        tried.add(before);
+        setState((value) => ({ ...value, isLoadingHistory: true }));
+        const page = await loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t }).catch(() => undefined);
+        if (epoch.current !== current) return 'missing';
+        if (!page) {
+          setState((value) => ({ ...value, isLoadingHistory: false }));
+          return 'failed';
+        }
+        input.insightSink?.current?.(page.taskInsights, 'prepend');
+        messages = prependHistory(page.messages, messages);
+        more = page.hasMore;
+        before = page.nextBeforeId;
+        commit({ messages, hasMoreHistory: more, historyBeforeId: before, isLoadingHistory: false });
+        const found = page.messages.find(matches);
+        if (found) {
+          focus(found);
+          return 'found';
+        }
+      }
+      return 'missing';
+    },
+    // The sink is a ref that the page keeps current.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [input.sessionUuid, t, commit],
+  );
+
+  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, mergeLoadedDetail, reconnect, revealMessage };
 }

@@ -8,6 +8,7 @@ import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import type { ReadEntry } from '../../model/read-state/readProgress';
 import type { ComposerDraft, InitialDraftMessage } from '../composer/Composer';
+import type { TaskUpdate } from './useTaskEdit';
 import { ChatSessionView } from './ChatSessionView';
 import { DraftTaskView, type DraftTaskInput } from './DraftTaskView';
 import '../conversation/conversation.css';
@@ -31,6 +32,10 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   mutationsDisabled?: boolean;
   onAgentReplyRunningChange?: ((sessionUuid: string, running: boolean) => void) | undefined;
   onAgentReplySettled?: ((sessionUuid: string, requestMessageId?: string) => void) | undefined;
+  /** A renamed task, for the host's own lists. */
+  onTaskUpdated?: ((update: TaskUpdate) => void) | undefined;
+  /** The host asks to edit a task (from its task list); each request id is handled once. */
+  taskEditRequest?: { id: string | number; sessionUuid: string } | undefined;
 }
 
 /** One chat session, on its own at "/playground/chat" or inside another view. */

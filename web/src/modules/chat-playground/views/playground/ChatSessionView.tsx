@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 
 import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
 import { ChatCardsProvider } from '../cards/ChatCardsContext';
-import { AlertDialog, Button, toast } from '../../../../ui';
+import { toast } from '../../../../ui';
 import { fetchChatDataQuickListGroup } from '../../api/dataQuickList';
 import { ReadPositions, unreadBadgeCount } from '../../model/read-state/readProgress';
 import { ChatLog } from '../chat-log/ChatLog';
@@ -19,7 +19,10 @@ import { useSessionControls } from './useSessionControls';
 import { useMessageBody } from './useMessageBody';
 import { useSharedSession } from './useSharedSession';
 import { saveBlob } from './saveBlob';
-import { SessionFilesModal } from '../session-files/SessionFilesModal';
+import { SessionHeader } from '../header/SessionHeader';
+import { TaskInsightPanel } from '../task-insight/TaskInsightPanel';
+import type { InsightSink } from '../../model/task-insight/tapTaskInsights';
+import { useTaskInsights } from '../task-insight/useTaskInsights';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
 
 interface ChatSessionViewProps extends ConversationInput {
@@ -33,14 +36,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const { t } = useTranslation('chat');
   const { page, sessionUuid: session } = props;
   const liveFilter = useRef<((message: ChatMessage) => boolean) | undefined>(undefined);
-  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = useConversation({ ...props, liveFilter });
+  const insightSink = useRef<InsightSink['current']>(undefined);
+  const conversation = useConversation({ ...props, liveFilter, insightSink });
+  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = conversation;
   const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
   const agentUuid = page.agentUuid ?? agent?.agentUuid;
   const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
   const refreshDetail = useCallback(() => {
     if (state.demo) return;
-    void loadSessionDetail(session, t, { showErrorToast: false, forceRefresh: true }).then(patchDetail, () => undefined);
-  }, [state.demo, session, t, patchDetail]);
+    void loadSessionDetail(session, t, { showErrorToast: false, forceRefresh: true }).then(conversation.mergeLoadedDetail, () => undefined);
+  }, [state.demo, session, t, conversation.mergeLoadedDetail]);
   const onSettled = useCallback(() => {
     page.onAgentReplySettled?.(session);
     refreshDetail();
@@ -125,12 +130,21 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     [session, t],
   );
   const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail });
-  const [confirmClose, setConfirmClose] = useState(false);
-  const [filesOpen, setFilesOpen] = useState(false);
   const canComplete = !state.demo && !page.sessionContext && !page.mutationsDisabled && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
-  const title = state.title ?? props.fallbackTitle;
+  const title = state.detail?.title || state.title || props.fallbackTitle;
+  const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sinkRef: insightSink });
+  const { revealMessage } = conversation;
+  const onFocusInsight = useCallback(
+    (messageUuid: string) => {
+      void revealMessage((message) => message.messageUuid === messageUuid || message.id === messageUuid).then((result) => {
+        if (result === 'missing') toast.warning(t('taskInsight.sourceUnavailable'));
+        else if (result === 'failed') toast.error(t('taskInsight.sourceLoadFailed'));
+      });
+    },
+    [revealMessage, t],
+  );
   const mentionParticipants = useMemo(() => [...state.participants, ...skills], [state.participants, skills]);
   const canSendNow = !disabled && !reasonKey && !shared.reason;
   const sendContinue = useCallback(
@@ -147,39 +161,24 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   });
   return (
     <section className="chat-playground-page" aria-label={title}>
-      <header className="chat-playground-page__header">
-        {page.headerLeadingActions}
-        <h1 className="chat-playground-page__title">
-          {page.headerTitlePrefix}
-          {title}
-          {page.headerTitleSuffix}
-        </h1>
-        {page.headerActions}
-        {!state.demo && !page.sessionContext && state.detail && (
-          <Button variant="secondary" size="sm" disabled={!canComplete || closeTask.submitting} onClick={() => setConfirmClose(true)}>
-            {state.detail.status === 'completed' ? t('workspaceCloseTaskCompleted') : state.detail.status === 'closing' || closeTask.submitting ? t('page.workspaceCloseTaskClosing') : t('page.workspaceCloseTaskAction')}
-          </Button>
-        )}
-        <Button variant="ghost" size="sm" disabled={state.demo} onClick={() => setFilesOpen(true)}>
-          {t('files.action')}
-        </Button>
-      </header>
-      {filesOpen && <SessionFilesModal sessionUuid={session} onClose={() => setFilesOpen(false)} />}
-      <AlertDialog
-        open={confirmClose}
-        title={t('page.workspaceCloseTaskConfirmTitle')}
-        description={t('page.workspaceCloseTaskConfirmDescription')}
-        confirmText={closeTask.submitting ? t('page.workspaceCloseTaskSubmitting') : t('page.workspaceCloseTaskConfirm')}
-        confirmDisabled={closeTask.submitting}
-        cancelText={t('page.workspaceCloseTaskCancel')}
-        cancelDisabled={closeTask.submitting}
-        closeOnConfirm={false}
-        onCancel={() => setConfirmClose(false)}
-        onConfirm={() => {
-          void closeTask.complete();
-          setConfirmClose(false);
-        }}
+      <SessionHeader
+        page={page}
+        sessionUuid={session}
+        workspaceUuid={props.workspaceUuid}
+        agentUuid={agentUuid}
+        title={title}
+        isTitlePending={!state.demo && !state.bootstrapped && !state.title}
+        detail={state.detail}
+        demo={state.demo}
+        isShared={shared.isShared}
+        sharedBlocked={Boolean(shared.reason)}
+        canComplete={canComplete}
+        closeTask={closeTask}
+        onDetail={patchDetail}
+        isTaskInsightOpen={!insights.state.isCollapsed}
+        onToggleTaskInsight={() => insights.dispatch({ type: 'toggle' })}
       />
+      <div className="chat-playground-page__body">
       <div className="collaboration-chat-panel">
         {state.liveStopped && (
           <div className="chat-playground-page__live-stopped" role="alert">
@@ -257,6 +256,15 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           onLoadDataMentionGroup={state.demo ? undefined : fetchChatDataQuickListGroup}
           dataMentionCacheScopeKey={props.workspaceUuid}
         />
+      </div>
+      <TaskInsightPanel
+        items={insights.state.items}
+        isCollapsed={insights.state.isCollapsed}
+        isLoading={!state.demo && !state.bootstrapped}
+        hasError={Boolean(state.historyError)}
+        onCollapse={() => insights.dispatch({ type: 'collapse' })}
+        onFocusMessage={onFocusInsight}
+      />
       </div>
     </section>
   );
