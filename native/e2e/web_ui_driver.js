@@ -14,6 +14,8 @@
 // until: with click, a selector to wait for after the click, clicking again every `everyMs`
 // (default 1500) until it shows;
 // pointer: with click, press and release the pointer first (menus that open on pointer-down);
+// focus: true to give the element the keyboard focus (real key presses then reach it);
+// count: true to report how many elements match (selector and text) once one does;
 // go: an in-app address to move to (the desktop routes through the hash);
 // violations: true to report the content-security-policy violations seen so far;
 // timeoutMs (default 30000).
@@ -131,7 +133,9 @@
       }
       const box = el.getBoundingClientRect();
       const rect = { x: box.x, y: box.y, width: box.width, height: box.height };
-      report(step.name, { found: true, element: el.outerHTML.slice(0, 800), rect, ...page() });
+      const count = step.count ? [...document.querySelectorAll(step.selector)].filter((match) => !step.text || match.textContent.includes(step.text)).length : undefined;
+      report(step.name, { found: true, element: el.outerHTML.slice(0, 800), rect, count, ...page() });
+      if (step.focus) el.focus();
       const doneKey = 'keph-e2e-done:' + step.name;
       if (step.click && !(step.once && localStorage.getItem(doneKey))) {
         if (step.once) localStorage.setItem(doneKey, '1');

@@ -640,6 +640,95 @@ def test_closing_with_an_unsaved_note_asks_first(binary, root, tools):
         desktop.stop()
 
 
+CHAT_AGENT = "a-ops"
+COMPOSER = ".composer__input"
+
+
+def prepare_chat(backend, session, auto_answer):
+    backend.call(f"/__test/sessions/{session}/record", "PUT", {
+        "name": "Disk pressure on db-2",
+        "participants": [{"participant_id": f"agent:{CHAT_AGENT}"}],
+        "participant_info": [{"participant_id": f"agent:{CHAT_AGENT}", "kind": "agent", "name": "Ops Agent",
+                              "status": "online"}]})
+    backend.call(f"/__test/sessions/{session}/config", "PUT", {"auto_answer": auto_answer})
+
+
+def chat_plan(session, *steps):
+    return [{"name": "to-chat", "go": f"/playground/chat?session_uuid={session}"},
+            {"name": "composer", "selector": COMPOSER, "timeoutMs": 60000},
+            {"name": "ready", "selector": ".composer__reason", "gone": True, "timeoutMs": 60000},
+            # Measured once the page has settled: the composer moves while the conversation loads.
+            {"name": "input", "selector": COMPOSER, "focus": True},
+            *steps]
+
+
+def type_and_send(app, window, text):
+    step(app, "input", 60)
+    x("xdotool", "windowfocus", "--sync", window)
+    x("xdotool", "type", "--delay", "15", "--", text)
+    # Apart from the typing: a Return right behind a typed key counts as typing, not as sending.
+    time.sleep(0.6)
+    x("xdotool", "key", "--clearmodifiers", "Return")
+
+
+def test_chat_turn_with_an_approval(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    answer = "Logs rotated. The disk is at 41 percent."
+    prepare_chat(backend, "desk-turn", {"text": answer, "thinking": "The rotation needs a shell.",
+                                        "sender_id": f"agent:{CHAT_AGENT}", "chunk_size": 6, "interval_ms": 30,
+                                        "approval": {"tool_name": "run_command",
+                                                     "command": "logrotate -f /etc/logrotate.conf"}})
+    try:
+        app, _, _ = signed_in_again(desktop, backend, chat_plan(
+            "desk-turn",
+            {"name": "approve", "selector": "button", "text": "批准", "timeoutMs": 60000},
+            {"name": "answered", "selector": "[data-message-id]", "text": answer, "timeoutMs": 60000},
+            {"name": "counted", "selector": "[data-message-id]", "text": answer, "count": True}))
+        window = main_window(app)
+        step(app, "ready", 60)
+        type_and_send(app, window, "rotate the logs on db-2")
+        approve = step(app, "approve", 60)
+        # Two real clicks in a row: one approval reaches the service.
+        click_at(window, approve["rect"])
+        x("xdotool", "click", "1")
+        step(app, "answered", 60)
+        check(step(app, "counted")["count"] == 1, "the answer shows more than once")
+        sent = backend.call("/__test/sessions/desk-turn")["messages"]
+        check(sent and sent[0]["content"] == "rotate the logs on db-2", f"the turn sent {sent}")
+        approvals = [m for m in sent if (m.get("metadata") or {}).get("approval_id")]
+        check(len(approvals) == 1 and approvals[0]["metadata"].get("tool_approval_action") == "approve",
+              f"approvals sent: {approvals}")
+    finally:
+        desktop.stop()
+
+
+def test_restart_mid_answer_resumes_it_once(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    words = " ".join(f"w{i}" for i in range(60))
+    prepare_chat(backend, "desk-resume", {"text": words, "thinking": "Reading the logs.",
+                                          "sender_id": f"agent:{CHAT_AGENT}", "chunk_size": 5, "interval_ms": 80})
+    try:
+        app, _, _ = signed_in_again(desktop, backend, chat_plan(
+            "desk-resume", {"name": "streaming", "selector": "[data-message-id]", "text": "w3", "timeoutMs": 60000}))
+        window = main_window(app)
+        step(app, "ready", 60)
+        type_and_send(app, window, "count for me")
+        step(app, "streaming", 60)
+        app.stop()
+        again = desktop.launch([{"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}, *chat_plan(
+            "desk-resume", {"name": "whole", "selector": "[data-message-id]", "text": words, "timeoutMs": 60000},
+            {"name": "settled", "selector": ".composer__send[data-mode=\"stop\"]", "gone": True, "timeoutMs": 60000},
+            {"name": "counted", "selector": "[data-message-id]", "text": "w0 w1", "count": True})])
+        step(again, "whole", 90)
+        step(again, "settled", 60)
+        counted = step(again, "counted")
+        check(counted["count"] == 1, f"the answer shows {counted['count']} times")
+        questions = [m for m in backend.call("/__test/sessions/desk-resume")["messages"] if m["content"] == "count for me"]
+        check(len(questions) == 1, f"the question was sent {len(questions)} times")
+    finally:
+        desktop.stop()
+
+
 TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
          test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
@@ -649,7 +738,8 @@ TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_cal
          test_skill_download_saves_through_the_dialog_byte_for_byte,
          test_copied_intake_address_reaches_the_system_clipboard,
          test_channel_attachment_saves_through_the_dialog,
-         test_closing_with_an_unsaved_note_asks_first]
+         test_closing_with_an_unsaved_note_asks_first, test_chat_turn_with_an_approval,
+         test_restart_mid_answer_resumes_it_once]
 
 
 def main():
