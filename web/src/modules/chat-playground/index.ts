@@ -15,3 +15,10 @@ export const loadChatPlaygroundPage = async () => ({ default: (await import('./v
 export { parseIconConfig, toolIconPresets, type ParsedIconConfig, type ToolIconTone } from './model/tool-calls/parseIconConfig';
 export { downloadViaAnchor, saveFileNatively, saveOrDownload } from './save';
 export { renderPresetIcon } from './views/tool-calls/renderPresetIcon';
+export {
+  ApprovalActionStateProvider,
+  approvalScopeKey,
+  useApprovalActionState,
+  useApprovalActionStateStore,
+  type ApprovalActionStateValue,
+} from './views/playground/ApprovalActionState';
