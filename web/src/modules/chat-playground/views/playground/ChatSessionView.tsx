@@ -21,6 +21,7 @@ import { useSharedSession } from './useSharedSession';
 import { saveBlob } from './saveBlob';
 import { SessionFilesModal } from '../session-files/SessionFilesModal';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
+import { usePlanPanel } from '../plan-actions/usePlanPanel';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -137,12 +138,13 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     () => onSendMessage({ text: t('page.runtimeResultContinueMessageText'), content: documentOf(paragraph(t('page.runtimeResultContinueMessageText'))), mentionedTargetIds: [], mentionEntities: [], attachments: [] }),
     [onSendMessage, t],
   );
+  const plans = usePlanPanel({ workspaceUuid: props.workspaceUuid, sessionUuid: session, messages: state.messages, detail: state.detail, canAct: !disabled && !state.demo, mutate, onDetail: patchDetail });
   const body = useMessageBody({
     participants: mentionParticipants,
     currentAuthorId: props.currentAuthorId,
-    approvalActionStates: sending.approvalStates,
-    onApprovalAction: sending.onApprovalAction,
-    canContinue: canSendNow,
+    approvalActionStates: plans.approvalActionStates,
+    onApprovalAction: plans.onApprovalAction,
+    canContinue: canSendNow && !plans.docked,
     onContinue: sendContinue,
   });
   return (
@@ -189,10 +191,10 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             </button>
           </div>
         )}
-        <ChatCardsProvider value={body.cards}>
+        <ChatCardsProvider value={plans.withPlanCards(body.cards)}>
           <ChatLog
             renderBody={body.renderBody}
-            messages={state.messages}
+            messages={plans.listed}
             participants={state.participants}
             currentAuthorId={props.currentAuthorId}
             currentAuthorName={props.currentAuthorName}
@@ -216,7 +218,10 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
           />
+          {plans.dock}
         </ChatCardsProvider>
+        {/* Hidden, not removed, while a plan card is docked: the draft stays as typed. */}
+        <div className={plans.docked ? 'chat-plan-composer chat-plan-composer--docked' : 'chat-plan-composer'}>
         <Composer
           ref={composer}
           variant="workspace"
@@ -251,12 +256,14 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           modelConfiguration={controls.modelConfiguration}
           planModeAllowed
           defaultPlanModeEnabled={state.detail?.planModeEnabled ?? false}
+          planModeResetKey={plans.planModeResetKey}
           planModeScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
           resolvedSlashParticipants={skills}
           resolvedMentionParticipants={state.participants}
           onLoadDataMentionGroup={state.demo ? undefined : fetchChatDataQuickListGroup}
           dataMentionCacheScopeKey={props.workspaceUuid}
         />
+        </div>
       </div>
     </section>
   );
