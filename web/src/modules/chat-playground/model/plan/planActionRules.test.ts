@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
-import { documentOf, emptyDocument, emptyPlanInteractionState, singleElementNode, type ChatMessage, type PlanInteraction, type PlanRuntimeState } from '../../../../chat';
+import { documentOf, emptyDocument, emptyPlanInteractionState, isStalePlanActionError, singleElementNode, type ChatMessage, type PlanInteraction, type PlanRuntimeState } from '../../../../chat';
 import { makeHttpError } from '../../../../http';
-import { dockedPlan, isPlanConflict, listedPlanMessages, markPlanApprovalResolved, mayDecidePlan, terminalPlanStatuses } from './planActionRules';
+import { dockedPlan, listedPlanMessages, markPlanApprovalResolved, mayDecidePlan, terminalPlanStatuses } from './planActionRules';
 
 const reply = (status: number) => ({ status, statusText: '', headers: { get: () => null } });
 const httpError = (status: number, errorCode?: string) =>
@@ -22,15 +22,15 @@ const interaction: PlanInteraction = {
   interaction_schema: { schema_id: 's1', kind: 'questions', title: 'Q', fields: [{ id: 'f', label: 'F', type: 'text' }], actions: [{ id: 'accept', label: 'OK' }] },
 };
 
-describe('plan conflicts', () => {
+describe('a plan that moved on', () => {
   it.each([
-    { name: '409', error: httpError(409), conflict: true },
-    { name: 'stale metadata on a 400', error: httpError(400, 'invalid_message_metadata'), conflict: true },
-    { name: 'a server error', error: httpError(500, 'server_error'), conflict: false },
-    { name: 'a plain error', error: new Error('409'), conflict: false },
-    { name: 'nothing', error: undefined, conflict: false },
-  ])('$name is a conflict: $conflict', ({ error, conflict }) => {
-    expect(isPlanConflict(error)).toBe(conflict);
+    { name: '409', error: httpError(409), stale: true },
+    { name: 'stale metadata on a 400', error: httpError(400, 'invalid_message_metadata'), stale: true },
+    { name: 'a server error', error: httpError(500, 'server_error'), stale: false },
+    { name: 'a plain error', error: new Error('409'), stale: false },
+    { name: 'nothing', error: undefined, stale: false },
+  ])('$name is refused as stale: $stale', ({ error, stale }) => {
+    expect(isStalePlanActionError(error)).toBe(stale);
   });
 });
 

@@ -10,15 +10,6 @@ import {
   type PlanInteraction,
   type PlanInteractionState,
 } from '../../../../chat';
-import { isHttpError } from '../../../../http';
-
-/**
- * A plan decision the service refused because the plan moved on meanwhile: the page re-reads the plan
- * before telling the user, so what they decide next is about the plan as it now stands.
- */
-export function isPlanConflict(error: unknown): boolean {
-  return isHttpError(error) && (error.status === 409 || error.errorCode === 'invalid_message_metadata');
-}
 
 export function planApprovalKey(planId: string, revision: number): string {
   return `${planId}:${revision}`;

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
 import {
+  isStalePlanActionError,
   loadSessionDetail,
   planApprovalMessage,
   planInputResponseMessage,
@@ -17,7 +18,7 @@ import { toast } from '../../../../ui';
 import { appendMessages } from '../../model/list-merge/appendMessages';
 import { isLocalOptimisticMessage } from '../../model/list-merge/message-keys';
 import type { PlanApprovalDraft, PlanInteractionDraft } from '../../model/plan/planDrafts';
-import { interactionKeys, isPlanConflict, markPlanApprovalResolved, mayDecidePlan, planApprovalKey } from '../../model/plan/planActionRules';
+import { interactionKeys, markPlanApprovalResolved, mayDecidePlan, planApprovalKey } from '../../model/plan/planActionRules';
 import { interactionDraftKey } from '../../model/plan/planInteractionForm';
 import type { PlanCardsContextValue } from '../plan/planCardsContext';
 import { planStepKey } from '../plan/PlanStepCard';
@@ -115,7 +116,7 @@ export function usePlanActions(input: PlanActionsInput) {
 
   const fail = useCallback(
     async (error: unknown, conflictRefresh: boolean) => {
-      if (conflictRefresh && isPlanConflict(error)) {
+      if (conflictRefresh && isStalePlanActionError(error)) {
         await refreshPlan();
         if (shown.current) toast.error(t('chatPlan.planActionStateChanged'));
         return;
