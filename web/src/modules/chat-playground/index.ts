@@ -22,3 +22,13 @@ export {
   useApprovalActionStateStore,
   type ApprovalActionStateValue,
 } from './views/playground/ApprovalActionState';
+export { botMainSessionParams, botTaskSessionParams } from './model/bot-session/botSessionParams';
+export {
+  applySessionRowPatch,
+  replaceSessionRow,
+  sessionRowOf,
+  sessionRowPatchOf,
+  type SessionRow,
+  type SessionRowParticipantInfo,
+  type SessionRowPatch,
+} from './model/session-rows/sessionRows';
