@@ -22,6 +22,7 @@ import { saveBlob } from './saveBlob';
 import { SessionFilesModal } from '../session-files/SessionFilesModal';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
 import { usePlanPanel } from '../plan-actions/usePlanPanel';
+import { useOriginalNavigation } from '../navigation/useOriginalNavigation';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -34,7 +35,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const { t } = useTranslation('chat');
   const { page, sessionUuid: session } = props;
   const liveFilter = useRef<((message: ChatMessage) => boolean) | undefined>(undefined);
-  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = useConversation({ ...props, liveFilter });
+  const { state, loadOlder, loadOlderPage, focusMessage, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = useConversation({ ...props, liveFilter });
   const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
   const agentUuid = page.agentUuid ?? agent?.agentUuid;
   const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
@@ -139,6 +140,15 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     [onSendMessage, t],
   );
   const plans = usePlanPanel({ workspaceUuid: props.workspaceUuid, sessionUuid: session, messages: state.messages, detail: state.detail, canAct: !disabled && !state.demo, mutate, onDetail: patchDetail });
+  const original = useOriginalNavigation({
+    messages: state.messages,
+    hasMore: state.hasMoreHistory,
+    beforeId: state.historyBeforeId,
+    ready: Boolean(state.bootstrapped) && !state.isLoadingInitial && !state.demo,
+    loadOlderPage,
+    focusMessage,
+    focusRequest: page.messageFocusRequest,
+  });
   const body = useMessageBody({
     participants: mentionParticipants,
     currentAuthorId: props.currentAuthorId,
@@ -210,6 +220,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             focusRequestKey={state.focus?.key}
             onViewportStateChange={state.demo ? undefined : onViewportStateChange}
             onJumpToLatest={onJumpToLatest}
+            onNavigateReply={state.demo ? undefined : original.onNavigateReply}
             onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
             reasoningStateScopeKey={session}
             onDownloadAttachment={state.demo ? undefined : onDownload}
