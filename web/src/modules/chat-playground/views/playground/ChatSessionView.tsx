@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 
 import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
 import { ChatCardsProvider } from '../cards/ChatCardsContext';
-import { AlertDialog, Button, toast } from '../../../../ui';
+import { AlertDialog, Button } from '../../../../ui';
 import { fetchChatDataQuickListGroup } from '../../api/dataQuickList';
 import { ReadPositions, unreadBadgeCount } from '../../model/read-state/readProgress';
 import { ChatLog } from '../chat-log/ChatLog';
@@ -18,11 +18,12 @@ import { useCompleteTask } from './useCompleteTask';
 import { useSessionControls } from './useSessionControls';
 import { useMessageBody } from './useMessageBody';
 import { useSharedSession } from './useSharedSession';
-import { saveBlob } from './saveBlob';
 import { SessionFilesModal } from '../session-files/SessionFilesModal';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
 import { usePlanPanel } from '../plan-actions/usePlanPanel';
 import { useOriginalNavigation } from '../navigation/useOriginalNavigation';
+import { secretsScopeOf, useSecretsEntry } from '../credentials/useSecretsEntry';
+import { useAttachmentPreview } from '../attachments/useAttachmentPreview';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -117,15 +118,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   );
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
-  const onDownload = useCallback(
-    ({ attachment }: AttachmentAction) => {
-      void downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }).then(
-        (file) => file && saveBlob(file.blob, file.fileName ?? attachment.name ?? (attachment.kind === 'internal_asset' ? attachment.assetUuid : 'attachment')),
-        () => toast.error(t('messageList.attachmentDownloadFailed')),
-      );
-    },
-    [session, t],
-  );
+  const attachments = useAttachmentPreview(session);
   const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail });
   const [confirmClose, setConfirmClose] = useState(false);
   const [filesOpen, setFilesOpen] = useState(false);
@@ -140,6 +133,9 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     [onSendMessage, t],
   );
   const plans = usePlanPanel({ workspaceUuid: props.workspaceUuid, sessionUuid: session, messages: state.messages, detail: state.detail, canAct: !disabled && !state.demo, mutate, onDetail: patchDetail });
+  const secrets = useSecretsEntry(
+    state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: disabled }),
+  );
   const original = useOriginalNavigation({
     messages: state.messages,
     hasMore: state.hasMoreHistory,
@@ -167,6 +163,11 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           {page.headerTitleSuffix}
         </h1>
         {page.headerActions}
+        {secrets.available && (
+          <Button variant="ghost" size="sm" onClick={secrets.show}>
+            {t('credentials.title')}
+          </Button>
+        )}
         {!state.demo && !page.sessionContext && state.detail && (
           <Button variant="secondary" size="sm" disabled={!canComplete || closeTask.submitting} onClick={() => setConfirmClose(true)}>
             {state.detail.status === 'completed' ? t('workspaceCloseTaskCompleted') : state.detail.status === 'closing' || closeTask.submitting ? t('page.workspaceCloseTaskClosing') : t('page.workspaceCloseTaskAction')}
@@ -176,6 +177,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           {t('files.action')}
         </Button>
       </header>
+      {secrets.dialog}
+      {attachments.dialog}
       {filesOpen && <SessionFilesModal sessionUuid={session} onClose={() => setFilesOpen(false)} />}
       <AlertDialog
         open={confirmClose}
@@ -223,8 +226,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             onNavigateReply={state.demo ? undefined : original.onNavigateReply}
             onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
             reasoningStateScopeKey={session}
-            onDownloadAttachment={state.demo ? undefined : onDownload}
-            onOpenAttachment={state.demo ? undefined : onDownload}
+            onDownloadAttachment={state.demo ? undefined : attachments.onDownloadAttachment}
+            onOpenAttachment={state.demo ? undefined : attachments.onOpenAttachment}
             onLoadAttachmentPreview={state.demo ? undefined : loadPreview}
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
@@ -258,6 +261,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           onStopRunningTask={shared.isShared ? (shared.mayStop ? sending.onStopRunningTask : undefined) : sending.onStopRunningTask}
           onRemoveQueuedTask={sending.onRemoveQueuedTask}
           onUploadAttachments={state.demo ? undefined : onUpload}
+          onOpenCredentials={secrets.available ? secrets.show : undefined}
           approvalMode={state.detail?.approvalMode ?? 'default'}
           approvalModeScopeKey={session}
           onApprovalModeChange={controls.changeApproval}
