@@ -1,6 +1,8 @@
 import { useCallback, useMemo } from 'react';
 
 import type { ChatMessage, ChatSessionDetail } from '../../../../chat';
+import { usePermissions } from '../../../../permissions/usePermissions';
+import { mayActOnSession } from '../../model/plan/actionPermission';
 import type { ChatCardsContextValue } from '../cards/ChatCardsContext';
 import { PlanDock } from './PlanDock';
 import { usePlanActions } from './usePlanActions';
@@ -15,14 +17,21 @@ export function usePlanPanel(input: {
   sessionUuid: string;
   messages: readonly ChatMessage[];
   detail: ChatSessionDetail | undefined;
+  /** Whether changes are allowed at all here (mutations on, not the demonstration). */
   canAct: boolean;
+  sourceType: string | undefined;
+  shared: boolean;
+  currentAuthorId: string;
   mutate: (change: (messages: readonly ChatMessage[]) => readonly ChatMessage[]) => void;
   onDetail: (detail: ChatSessionDetail) => void;
 }) {
+  const permissions = usePermissions();
+  const canAct =
+    input.canAct &&
+    mayActOnSession({ sourceType: input.sourceType, shared: input.shared, isAdmin: permissions.isWorkspaceAdmin(), currentAuthorId: input.currentAuthorId, messages: input.messages });
   const approvals = useToolApprovals(input);
-  const plans = usePlanActions(input);
+  const plans = usePlanActions({ ...input, canAct });
   const { cards, docked, terminal } = plans;
-  const { canAct } = input;
   // Without the right to act, the cards show their state but offer no action.
   const withPlanCards = useCallback(
     (base: ChatCardsContextValue): ChatCardsContextValue => {

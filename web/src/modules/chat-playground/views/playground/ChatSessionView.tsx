@@ -132,7 +132,18 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     () => onSendMessage({ text: t('page.runtimeResultContinueMessageText'), content: documentOf(paragraph(t('page.runtimeResultContinueMessageText'))), mentionedTargetIds: [], mentionEntities: [], attachments: [] }),
     [onSendMessage, t],
   );
-  const plans = usePlanPanel({ workspaceUuid: props.workspaceUuid, sessionUuid: session, messages: state.messages, detail: state.detail, canAct: !disabled && !state.demo, mutate, onDetail: patchDetail });
+  const plans = usePlanPanel({
+    workspaceUuid: props.workspaceUuid,
+    sessionUuid: session,
+    messages: state.messages,
+    detail: state.detail,
+    canAct: !disabled && !state.demo,
+    sourceType: page.sessionContext?.sourceType ?? state.detail?.sourceType,
+    shared: shared.isShared,
+    currentAuthorId: props.currentAuthorId,
+    mutate,
+    onDetail: patchDetail,
+  });
   const secrets = useSecretsEntry(
     state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: disabled }),
   );
