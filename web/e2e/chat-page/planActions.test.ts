@@ -92,4 +92,24 @@ describe('plan decisions in the chat', () => {
     await page.getByRole('region', { name: 'Only step' }).waitFor({ timeout: 15_000 });
     await page.close();
   }, 90_000);
+
+  it('plays the plan demonstration locally on the page without a session', async () => {
+    const page = await chat.browser.newPage();
+    const posts: string[] = [];
+    page.on('request', (request) => {
+      if (request.method() === 'POST' && new URL(request.url()).pathname.includes('/sessions/')) posts.push(request.url());
+    });
+    await page.goto(`${chat.ui.url}/agents`);
+    await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
+    await page.goto(`${chat.ui.url}/playground/chat`);
+    await page.getByRole('button', { name: '+' }).click();
+    await page.getByRole('menuitem', { name: 'Plan mode' }).click();
+    await ask(page, 'Build a quick-action dock');
+    // Choosing an option answers its question; the plan follows the last answer.
+    await page.getByRole('button', { name: /Standard plan/ }).click();
+    await page.getByRole('button', { name: /Efficiency tool/ }).click();
+    await page.getByText('Build the quick-action dock').first().waitFor({ timeout: 10_000 });
+    expect(posts).toEqual([]);
+    await page.close();
+  }, 60_000);
 });

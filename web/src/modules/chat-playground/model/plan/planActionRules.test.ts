@@ -68,6 +68,8 @@ describe('plan lists', () => {
       card('step', 'AgentPlanStepCard', { step: { plan_id: 'P' } }),
     ];
     expect(listedPlanMessages(messages, new Set(['r2'])).map((message) => message.id)).toEqual(['input-open', 'step']);
+    const mixed: ChatMessage = { ...card('mixed', 'AgentPlanInputStateCard', { inputState: {} }), content: documentOf({ type: 'markdown', text: 'Plan choices noted.' }, singleElementNode('root', 'AgentPlanInputStateCard', {})) };
+    expect(listedPlanMessages([mixed], new Set())[0]?.content.nodes.map((node) => node.type)).toEqual(['markdown']);
     const plain = [card('step', 'AgentPlanStepCard', {})];
     expect(listedPlanMessages(plain, new Set())).toBe(plain);
   });

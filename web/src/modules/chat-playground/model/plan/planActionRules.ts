@@ -1,11 +1,11 @@
 import {
-  interactionOfMessage,
   isRecord,
   planInteractionKey,
   runtimeEventOfMessage,
   visiblePlanMessages,
   withRuntimeEvent,
   type ChatMessage,
+  type ContentNode,
   type PendingPlanApproval,
   type PlanInteraction,
   type PlanInteractionState,
@@ -76,28 +76,28 @@ export function dockedPlan(
   return undefined;
 }
 
-function rootOf(message: ChatMessage): { type: string; props: Record<string, unknown> } | undefined {
-  const node = message.content.nodes.find((candidate) => candidate.type === 'agent_render');
-  if (node?.type !== 'agent_render') return undefined;
+function isDockedCard(node: ContentNode, dismissedInputRequestIds: ReadonlySet<string>): boolean {
+  if (node.type !== 'agent_render') return false;
   const root = node.spec.elements[node.spec.root];
-  return root && isRecord(root.props) ? { type: root.type, props: root.props } : undefined;
+  if (!root || !isRecord(root.props)) return false;
+  if (root.type === 'AgentPlanInteractionCard' || root.type === 'AgentPlanInputStateCard') return true;
+  if (root.type !== 'AgentPlanInputCard' || !isRecord(root.props.request)) return false;
+  const requestId = root.props.request.request_id;
+  return typeof requestId === 'string' && dismissedInputRequestIds.has(requestId);
 }
 
 /**
- * The messages the log lists: interaction cards, input-state cards, answered input requests and empty
- * approval notes are left out, since the docked card shows what is still open.
+ * The messages the log lists: plan questions, input states, answered input requests and empty approval
+ * notes are left out (a message that held nothing else goes with them), since the docked card shows what
+ * is still open.
  */
 export function listedPlanMessages(messages: readonly ChatMessage[], dismissedInputRequestIds: ReadonlySet<string>): readonly ChatMessage[] {
-  const visible = visiblePlanMessages(messages);
-  const listed = visible.filter((message) => {
-    if (interactionOfMessage(message)) return false;
-    const root = rootOf(message);
-    if (root?.type === 'AgentPlanInputStateCard') return false;
-    if (root?.type === 'AgentPlanInputCard' && isRecord(root.props.request)) {
-      const requestId = root.props.request.request_id;
-      return !(typeof requestId === 'string' && dismissedInputRequestIds.has(requestId));
-    }
-    return true;
+  let changed = false;
+  const listed = visiblePlanMessages(messages).flatMap((message) => {
+    const nodes = message.content.nodes.filter((node) => !isDockedCard(node, dismissedInputRequestIds));
+    if (nodes.length === message.content.nodes.length) return [message];
+    changed = true;
+    return nodes.length === 0 ? [] : [{ ...message, content: { ...message.content, nodes } }];
   });
-  return listed.length === messages.length ? messages : listed;
+  return changed || listed.length !== messages.length ? listed : messages;
 }

@@ -6,6 +6,7 @@ import { mayActOnSession } from '../../model/plan/actionPermission';
 import type { ChatCardsContextValue } from '../cards/ChatCardsContext';
 import { PlanDock } from './PlanDock';
 import { usePlanActions } from './usePlanActions';
+import { usePlanDemo } from './usePlanDemo';
 import { useToolApprovals } from './useToolApprovals';
 
 /**
@@ -19,6 +20,8 @@ export function usePlanPanel(input: {
   detail: ChatSessionDetail | undefined;
   /** Whether changes are allowed at all here (mutations on, not the demonstration). */
   canAct: boolean;
+  /** The page without a session: plans are a local demonstration. */
+  demo: boolean;
   sourceType: string | undefined;
   shared: boolean;
   currentAuthorId: string;
@@ -31,15 +34,18 @@ export function usePlanPanel(input: {
     mayActOnSession({ sourceType: input.sourceType, shared: input.shared, isAdmin: permissions.isWorkspaceAdmin(), currentAuthorId: input.currentAuthorId, messages: input.messages });
   const approvals = useToolApprovals(input);
   const plans = usePlanActions({ ...input, canAct });
+  const demo = usePlanDemo({ enabled: input.demo, currentAuthorId: input.currentAuthorId, mutate: input.mutate });
+  const demoCards = demo.cards;
   const { cards, docked, terminal } = plans;
   // Without the right to act, the cards show their state but offer no action.
   const withPlanCards = useCallback(
     (base: ChatCardsContextValue): ChatCardsContextValue => {
+      if (demoCards) return { ...base, plan: demoCards };
       if (canAct) return { ...base, plan: cards };
       const { onApprovalAction: _withheld, ...rest } = base;
       return { ...rest, plan: cards };
     },
-    [cards, canAct],
+    [cards, canAct, demoCards],
   );
   const dock = useMemo(() => (docked ? <PlanDock docked={docked} /> : null), [docked]);
   // A plan that ends resets the composer's plan mode.
@@ -55,7 +61,8 @@ export function usePlanPanel(input: {
     approvalActionStates: approvals.approvalActionStates,
     onApprovalAction: approvals.onApprovalAction,
     withPlanCards,
-    listed: plans.listed,
+    listed: input.demo ? input.messages : plans.listed,
+    takeDemoSend: demo.take,
     docked,
     dock,
     planModeResetKey,

@@ -102,6 +102,20 @@ export function ChatSessionView(props: ChatSessionViewProps) {
       });
   const disabled = Boolean(page.mutationsDisabled) || refusesMessages(state.detail);
 
+  const plans = usePlanPanel({
+    workspaceUuid: props.workspaceUuid,
+    sessionUuid: session,
+    messages: state.messages,
+    detail: state.detail,
+    canAct: !disabled && !state.demo,
+    demo: state.demo,
+    sourceType: page.sessionContext?.sourceType ?? state.detail?.sourceType,
+    shared: shared.isShared,
+    currentAuthorId: props.currentAuthorId,
+    mutate,
+    onDetail: patchDetail,
+  });
+  const takeDemoSend = plans.takeDemoSend;
   const sendToPage = sending.onSendMessage;
   const { onUserMessageSubmitted } = page;
   const sharedReason = shared.reason;
@@ -110,11 +124,12 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const onSendMessage = useCallback(
     async (payload: ChatSendPayload) => {
       if (disabled || reasonKey || sharedReason) return false;
+      if (takeDemoSend(payload)) return true;
       const accepted = isShared ? await sendShared(payload) : sendToPage(payload);
       if (accepted) onUserMessageSubmitted?.(session, payload.text);
       return accepted;
     },
-    [disabled, reasonKey, sharedReason, isShared, sendShared, sendToPage, onUserMessageSubmitted, session],
+    [disabled, reasonKey, sharedReason, takeDemoSend, isShared, sendShared, sendToPage, onUserMessageSubmitted, session],
   );
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
@@ -132,18 +147,6 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     () => onSendMessage({ text: t('page.runtimeResultContinueMessageText'), content: documentOf(paragraph(t('page.runtimeResultContinueMessageText'))), mentionedTargetIds: [], mentionEntities: [], attachments: [] }),
     [onSendMessage, t],
   );
-  const plans = usePlanPanel({
-    workspaceUuid: props.workspaceUuid,
-    sessionUuid: session,
-    messages: state.messages,
-    detail: state.detail,
-    canAct: !disabled && !state.demo,
-    sourceType: page.sessionContext?.sourceType ?? state.detail?.sourceType,
-    shared: shared.isShared,
-    currentAuthorId: props.currentAuthorId,
-    mutate,
-    onDetail: patchDetail,
-  });
   const secrets = useSecretsEntry(
     state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: disabled }),
   );
@@ -266,7 +269,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           allowQueuedMessages={!shared.isShared}
           awaitMessageAcceptance={shared.isShared}
           clearDraftOnSubmit={shared.isShared}
-          composerConfigurationReadOnly={state.demo || shared.isShared}
+          composerConfigurationReadOnly={shared.isShared}
           executionQueue={sending.queue}
           onSendMessage={onSendMessage}
           onStopRunningTask={shared.isShared ? (shared.mayStop ? sending.onStopRunningTask : undefined) : sending.onStopRunningTask}
