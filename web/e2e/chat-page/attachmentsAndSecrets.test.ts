@@ -2,27 +2,15 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { startChatHarness, type ChatHarness } from '../chat-history/chatHarness';
+import { askInComposer, CHAT_AGENT, openChatSession, prepareChatSession } from './chatPage';
 
 let chat: ChatHarness;
-const control = (method: string, path: string, body?: unknown) => chat.control(method, path, body);
-const AGENT = 'a-ops';
 // A 1×1 transparent PNG.
 const PIXEL = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', 'base64');
 
 async function open(session: string): Promise<Page> {
-  await control('PUT', `/__test/sessions/${session}/record`, {
-    name: 'Disk pressure on db-2',
-    participants: [{ participant_id: `agent:${AGENT}` }],
-    participant_info: [{ participant_id: `agent:${AGENT}`, kind: 'agent', name: 'Ops Agent', status: 'online' }],
-  });
-  await control('PUT', `/__test/sessions/${session}/config`, { auto_answer: { text: 'Seen it.', sender_id: `agent:${AGENT}` } });
-  const page = await chat.browser.newPage();
-  await page.goto(`${chat.ui.url}/agents`);
-  await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
-  await page.goto(`${chat.ui.url}/playground/chat?session_uuid=${session}`);
-  await page.getByRole('heading', { level: 1, name: 'Disk pressure on db-2' }).waitFor({ timeout: 20_000 });
-  await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
-  return page;
+  await prepareChatSession(chat, session, { text: 'Seen it.', sender_id: `agent:${CHAT_AGENT}` });
+  return openChatSession(chat, session);
 }
 
 beforeAll(async () => {
@@ -38,10 +26,7 @@ describe('chat panel dialogs', () => {
     const page = await open('dialogs-image');
     await page.locator('input[type="file"]').setInputFiles({ name: 'graph.png', mimeType: 'image/png', buffer: PIXEL });
     await page.locator('.composer-attachment[data-status="uploaded"]').waitFor({ timeout: 10_000 });
-    const input = page.getByRole('combobox', { name: /Describe your task/ });
-    await input.fill('see the graph');
-    await page.waitForTimeout(60);
-    await input.press('Enter');
+    await askInComposer(page, 'see the graph');
     await page.getByText('Seen it.').waitFor({ timeout: 15_000 });
     await page.evaluate(() => {
       const revoked: string[] = [];

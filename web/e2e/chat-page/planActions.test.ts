@@ -2,37 +2,16 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { startChatHarness, type ChatHarness } from '../chat-history/chatHarness';
+import { askInComposer, CHAT_AGENT, openChatSession, prepareChatSession } from './chatPage';
 
 let chat: ChatHarness;
 const control = (method: string, path: string, body?: unknown) => chat.control(method, path, body);
-const AGENT = 'a-ops';
 const ANSWER = 'Compressed 38 GB of old logs; db-2 is at 61% now.';
 
-async function prepare(session: string, plan: Record<string, unknown>): Promise<void> {
-  await control('PUT', `/__test/sessions/${session}/record`, {
-    name: 'Disk pressure on db-2',
-    participants: [{ participant_id: `agent:${AGENT}` }],
-    participant_info: [{ participant_id: `agent:${AGENT}`, kind: 'agent', name: 'Ops Agent', status: 'online' }],
-  });
-  await control('PUT', `/__test/sessions/${session}/config`, { auto_answer: { text: ANSWER, sender_id: `agent:${AGENT}`, chunk_size: 8, batch: 2, interval_ms: 20, plan } });
-}
-
-async function open(session: string): Promise<Page> {
-  const page = await chat.browser.newPage();
-  await page.goto(`${chat.ui.url}/agents`);
-  await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor({ timeout: 20_000 });
-  await page.goto(`${chat.ui.url}/playground/chat?session_uuid=${session}`);
-  await page.getByRole('heading', { level: 1, name: 'Disk pressure on db-2' }).waitFor({ timeout: 20_000 });
-  await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
-  return page;
-}
-
-async function ask(page: Page, text: string): Promise<void> {
-  const input = page.getByRole('combobox', { name: /Describe your task/ });
-  await input.fill(text);
-  await page.waitForTimeout(60);
-  await input.press('Enter');
-}
+const prepare = (session: string, plan: Record<string, unknown>) =>
+  prepareChatSession(chat, session, { text: ANSWER, sender_id: `agent:${CHAT_AGENT}`, chunk_size: 8, batch: 2, interval_ms: 20, plan });
+const open = (session: string) => openChatSession(chat, session);
+const ask = askInComposer;
 
 type Sent = { content: string; metadata: Record<string, unknown> };
 const sent = async (session: string) => ((await control('GET', `/__test/sessions/${session}`)) as { messages: Sent[] }).messages;
@@ -52,7 +31,8 @@ describe('plan decisions in the chat', () => {
     const page = await open('plan-run');
     await ask(page, 'Free some space on db-2');
     // The plan waiting for approval takes the composer's place.
-    await dock(page).getByRole('button', { name: 'Approve plan' }).click();
+    // A double click sends one decision.
+    await dock(page).getByRole('button', { name: 'Approve plan' }).dblclick();
     const step = page.getByRole('region', { name: 'Compress rotated logs' });
     await step.getByRole('button', { name: 'Continue' }).waitFor({ timeout: 15_000 });
     await expect.poll(async () => dock(page).count(), { timeout: 10_000 }).toBe(0);

@@ -1,5 +1,7 @@
 import {
   isRecord,
+  planInputResponseMessage,
+  type ActionMessageBody,
   planInteractionKey,
   runtimeEventOfMessage,
   visiblePlanMessages,
@@ -100,4 +102,20 @@ export function listedPlanMessages(messages: readonly ChatMessage[], dismissedIn
     return nodes.length === 0 ? [] : [{ ...message, content: { ...message.content, nodes } }];
   });
   return changed || listed.length !== messages.length ? listed : messages;
+}
+
+/** The message answering a plan's input request, as the cards hand over their answers. */
+export function planInputResponseOf(
+  requestId: string,
+  answers: readonly ({ question_id: string; option_id: string } | { question_id: string; text: string })[],
+  position: { planId?: string; revision?: number; runId: string; seq: number },
+): ActionMessageBody {
+  return planInputResponseMessage({
+    requestId,
+    answers: answers.map((answer) => ('text' in answer ? { questionId: answer.question_id, text: answer.text } : { questionId: answer.question_id, optionId: answer.option_id })),
+    runId: position.runId,
+    seq: position.seq,
+    ...(position.planId ? { planId: position.planId } : {}),
+    ...(position.revision !== undefined ? { revision: position.revision } : {}),
+  });
 }

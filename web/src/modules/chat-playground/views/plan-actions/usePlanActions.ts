@@ -4,11 +4,11 @@ import {
   isStalePlanActionError,
   loadSessionDetail,
   planApprovalMessage,
-  planInputResponseMessage,
   planInteractionKey,
   planInteractionMessage,
   planStepActionMessage,
   sendActionMessage,
+  type ActionMessageBody,
   type ChatMessage,
   type ChatSessionDetail,
 } from '../../../../chat';
@@ -18,7 +18,7 @@ import { toast } from '../../../../ui';
 import { appendMessages } from '../../model/list-merge/appendMessages';
 import { isLocalOptimisticMessage } from '../../model/list-merge/message-keys';
 import type { PlanApprovalDraft, PlanInteractionDraft } from '../../model/plan/planDrafts';
-import { interactionKeys, markPlanApprovalResolved, mayDecidePlan, planApprovalKey } from '../../model/plan/planActionRules';
+import { interactionKeys, markPlanApprovalResolved, mayDecidePlan, planApprovalKey, planInputResponseOf } from '../../model/plan/planActionRules';
 import { interactionDraftKey } from '../../model/plan/planInteractionForm';
 import type { PlanCardsContextValue } from '../plan/planCardsContext';
 import { planStepKey } from '../plan/PlanStepCard';
@@ -126,16 +126,31 @@ export function usePlanActions(input: PlanActionsInput) {
     [refreshPlan, t],
   );
 
+  // A card that hands over something no message can carry is told so, and nothing is left waiting.
+  const build = useCallback(
+    (make: () => ActionMessageBody): ActionMessageBody | undefined => {
+      try {
+        return make();
+      } catch {
+        toast.error(t('planActionError'));
+        return undefined;
+      }
+    },
+    [t],
+  );
+
   const onPlanApprovalAction = useCallback<NonNullable<PlanCardsContextValue['onPlanApprovalAction']>>(
     (planId, revision, action, text) => {
       const key = `${session}:${planApprovalKey(planId, revision)}`;
       const flight = `${workspaceUuid ?? ''}\u0000${key}`;
       const now = latest.current;
       if (!mayDecidePlan({ planId, revision, action, pending: now.pending, active: now.active, inFlight: pendingPlanApprovalRequestsRef.current.has(flight) })) return;
+      const message = build(() => planApprovalMessage({ action, planId, planRevision: revision, ...(text ? { comment: text } : {}) }, t));
+      if (!message) return;
       pendingPlanApprovalRequestsRef.current.add(flight);
       setPlanApprovalActionStates((states) => ({ ...states, [key]: action }));
       const active = now.active;
-      void sendActionMessage(session, planApprovalMessage({ action, planId, planRevision: revision, ...(text ? { comment: text } : {}) }, t), { showErrorToast: false })
+      void sendActionMessage(session, message, { showErrorToast: false })
         .then(
           () => {
             if (!shown.current) return;
@@ -152,7 +167,7 @@ export function usePlanActions(input: PlanActionsInput) {
           setPlanApprovalActionStates((states) => without(states, key));
         });
     },
-    [session, workspaceUuid, pendingPlanApprovalRequestsRef, setPlanApprovalActionStates, t, mutate, markInterrupted, markSubmitted, fail],
+    [session, workspaceUuid, pendingPlanApprovalRequestsRef, setPlanApprovalActionStates, t, mutate, markInterrupted, markSubmitted, fail, build],
   );
 
   const onPlanInteractionAction = useCallback<NonNullable<PlanCardsContextValue['onPlanInteractionAction']>>(
@@ -162,9 +177,10 @@ export function usePlanActions(input: PlanActionsInput) {
       const key = `${scope}\u0000${planInteractionKey(interaction.plan_id, schemaId)}`;
       const isActive = active !== undefined && active.plan_id === interaction.plan_id && active.plan_revision === interaction.plan_revision && active.interaction_schema.schema_id === schemaId;
       if (!isActive || pendingPlanInteractionRequestsRef.current.has(key)) return;
+      const message = build(() => planInteractionMessage({ action: { id: action.id, label: action.label }, schemaId, values: answers, planId: interaction.plan_id, planRevision: interaction.plan_revision }));
+      if (!message) return;
       pendingPlanInteractionRequestsRef.current.add(key);
       setPlanInteractionActionStates((states) => ({ ...states, [key]: action.id }));
-      const message = planInteractionMessage({ action: { id: action.id, label: action.label }, schemaId, values: answers, planId: interaction.plan_id, planRevision: interaction.plan_revision });
       void sendActionMessage(session, message, { showErrorToast: false })
         .then(
           () => {
@@ -177,25 +193,19 @@ export function usePlanActions(input: PlanActionsInput) {
           setPlanInteractionActionStates((states) => without(states, key));
         });
     },
-    [scope, session, pendingPlanInteractionRequestsRef, setPlanInteractionActionStates, markSubmitted, fail],
+    [scope, session, pendingPlanInteractionRequestsRef, setPlanInteractionActionStates, markSubmitted, fail, build],
   );
 
   const inputFlights = useRef(new Set<string>());
   const onPlanInputResponse = useCallback<NonNullable<PlanCardsContextValue['onPlanInputResponse']>>(
     (requestId, answers, position) => {
       if (inputFlights.current.has(requestId)) return;
+      const message = build(() => planInputResponseOf(requestId, answers, position));
+      if (!message) return;
       const first = answers[0];
       const label = first ? ('text' in first ? first.text : first.option_id) : requestId;
       inputFlights.current.add(requestId);
       setInputStates((states) => ({ ...states, [requestId]: label }));
-      const message = planInputResponseMessage({
-        requestId,
-        answers: answers.map((answer) => ('text' in answer ? { questionId: answer.question_id, text: answer.text } : { questionId: answer.question_id, optionId: answer.option_id })),
-        runId: position.runId,
-        seq: position.seq,
-        ...(position.planId ? { planId: position.planId } : {}),
-        ...(position.revision !== undefined ? { revision: position.revision } : {}),
-      });
       void sendActionMessage(session, message, { showErrorToast: false })
         .then(
           () => {
@@ -208,7 +218,7 @@ export function usePlanActions(input: PlanActionsInput) {
           setInputStates((states) => without(states, requestId));
         });
     },
-    [session, fail],
+    [session, fail, build],
   );
 
   const stepFlights = useRef(new Set<string>());
@@ -216,9 +226,10 @@ export function usePlanActions(input: PlanActionsInput) {
     (step, action) => {
       const key = planStepKey(step);
       if (stepFlights.current.has(key)) return;
+      const message = build(() => planStepActionMessage({ action, itemId: step.item_id, planId: step.plan_id, revision: step.revision, runId: step.run_id, sectionId: step.section_id, stepSequence: step.seq }));
+      if (!message) return;
       stepFlights.current.add(key);
       setStepStates((states) => ({ ...states, [key]: action }));
-      const message = planStepActionMessage({ action, itemId: step.item_id, planId: step.plan_id, revision: step.revision, runId: step.run_id, sectionId: step.section_id, stepSequence: step.seq });
       void sendActionMessage(session, message, { showErrorToast: false }).then(
         // The step reads "Submitting..." until its card moves on.
         () => stepFlights.current.delete(key),
@@ -229,7 +240,7 @@ export function usePlanActions(input: PlanActionsInput) {
         },
       );
     },
-    [session, fail],
+    [session, fail, build],
   );
 
   const settledSteps = useMemo(() => settledStepKeys(input.messages), [input.messages]);
