@@ -5,8 +5,10 @@
 // on an outdated plan.
 //
 // In a session's `auto_answer` (PUT /__test/sessions/:session_uuid/config):
-//   plan: {plan_id?, revision?, title?, summary?, approval? (default true),
+//   plan: {plan_id?, revision?, title?, summary?, approval? (default true), question? (default false),
 //          steps?: [{section_id?, item_id?, title, text?}]}
+// With `question` the run first asks which logs to clean (a plan question with one choice) and
+// waits for its answer; the plan's summary then names the choice.
 // The answer's text streams once the last step is confirmed; "cancel" on a step ends the plan
 // interrupted, a rejected plan ends the run with a short note instead of the answer.
 import { randomUUID } from 'node:crypto';
@@ -31,6 +33,38 @@ function planEvent(answer, plan, type, state, extra = {}) {
       reply_to_message_uuid: answer.request_uuid,
       metadata: { event_type: type, plan_id: plan.plan_id, plan_revision: plan.revision, plan_state: state, reply_run_id: answer.run_id },
       data: { plan_id: plan.plan_id, plan_revision: plan.revision, created_at: now, ...extra },
+    },
+  };
+}
+
+const QUESTION_SCHEMA = 'cleanup-scope';
+
+// A plan question: which logs the cleanup may touch, answered with one choice.
+function interactionEvent(answer, plan) {
+  const now = new Date().toISOString();
+  return {
+    type: 'chat:agent_event',
+    payload: {
+      event_type: 'plan_interaction_schema',
+      event_uuid: `plan-evt-${randomUUID()}`,
+      message_uuid: `plan-question-${plan.plan_id}-${plan.revision}`,
+      sender_id: answer.sender_id,
+      created_at: now,
+      reply_to_message_uuid: answer.request_uuid,
+      metadata: { event_type: 'plan_interaction_schema', plan_id: plan.plan_id, plan_revision: plan.revision, plan_state: 'planning', reply_run_id: answer.run_id },
+      data: {
+        contract_version: 'plan_ui_actions.v1',
+        plan_id: plan.plan_id,
+        plan_revision: plan.revision,
+        created_at: now,
+        interaction_schema: {
+          schema_id: QUESTION_SCHEMA,
+          kind: 'questions',
+          title: 'Which logs may I clean?',
+          fields: [{ id: 'scope', label: 'Logs to clean', type: 'single_select', required: true, options: [{ id: 'rotated', label: 'Rotated logs only' }, { id: 'all', label: 'All application logs' }] }],
+          actions: [{ id: 'accept', label: 'Use this scope', style: 'primary' }],
+        },
+      },
     },
   };
 }
@@ -116,30 +150,54 @@ export function startPlanRun({ run, answer, options, drip, head, tail, runEvent 
       };
     });
   };
+  const ask = (before, next) => {
+    drip([...before, interactionEvent(answer, plan), runEvent('waiting_approval', 2)], () => {
+      run.plan = {
+        accepts: (metadata) =>
+          metadata.plan_id === plan.plan_id &&
+          ((metadata.interaction_schema_id === QUESTION_SCHEMA && typeof metadata.plan_interaction_action === 'string') || metadata.plan_action === 'interrupt'),
+        decide(metadata) {
+          run.plan = null;
+          if (metadata.plan_action === 'interrupt') {
+            end([planEvent(answer, plan, 'plan_interrupted', 'plan_interrupted'), note(answer, 'Stopped the plan as you asked.')]);
+            return;
+          }
+          const choice = metadata.interaction_values?.scope;
+          next(typeof choice === 'string' ? choice : undefined);
+        },
+      };
+    });
+  };
   const outline = { title: String(given.title ?? 'Free space on db-2'), summary: String(given.summary ?? 'Find what fills the disk, then compress old logs.'), steps: steps.map((step) => ({ id: step.item_id, title: step.title, status: 'pending' })) };
-  if (given.approval === false) {
-    waitForStep(0, head);
-    return;
-  }
-  drip([...head, planEvent(answer, plan, 'plan_final', 'final_plan_pending_approval', outline), runEvent('waiting_approval', 2)], () => {
-    run.plan = {
-      accepts: (metadata) => DECISIONS.has(metadata.plan_action) && metadata.plan_id === plan.plan_id && Number(metadata.plan_revision) === plan.revision,
-      decide(metadata) {
-        run.plan = null;
-        if (metadata.plan_action === 'approve') {
-          waitForStep(0, [planEvent(answer, plan, 'plan_approved', 'executing'), runEvent('running', 3)]);
-          return;
-        }
-        const type = metadata.plan_action === 'interrupt' ? 'plan_interrupted' : 'plan_rejected';
-        end([planEvent(answer, plan, type, type === 'plan_rejected' ? 'plan_rejected_or_revising' : type, metadata.reason ? { reason: String(metadata.reason) } : {}), note(answer, type === 'plan_rejected' ? 'Understood; I will not follow that plan.' : 'Stopped the plan as you asked.')]);
-      },
-    };
-  });
+  const propose = (before, choice) => {
+    const final = choice ? { ...outline, summary: `${outline.summary} Scope: ${choice}.` } : outline;
+    drip([...before, planEvent(answer, plan, 'plan_final', 'final_plan_pending_approval', final), runEvent('waiting_approval', 2)], () => {
+      run.plan = {
+        accepts: (metadata) => DECISIONS.has(metadata.plan_action) && metadata.plan_id === plan.plan_id && Number(metadata.plan_revision) === plan.revision,
+        decide(metadata) {
+          run.plan = null;
+          if (metadata.plan_action === 'approve') {
+            waitForStep(0, [planEvent(answer, plan, 'plan_approved', 'executing'), runEvent('running', 3)]);
+            return;
+          }
+          const type = metadata.plan_action === 'interrupt' ? 'plan_interrupted' : 'plan_rejected';
+          end([planEvent(answer, plan, type, type === 'plan_rejected' ? 'plan_rejected_or_revising' : type, metadata.reason ? { reason: String(metadata.reason) } : {}), note(answer, type === 'plan_rejected' ? 'Understood; I will not follow that plan.' : 'Stopped the plan as you asked.')]);
+        },
+      };
+    });
+  };
+  const begin = (before, choice) => {
+    if (given.approval === false) waitForStep(0, before);
+    else propose(before, choice);
+  };
+  if (given.question) ask(head, (choice) => begin([runEvent('running', 3)], choice));
+  else begin(head, undefined);
 }
 
 /** Whether a message's metadata is a decision about a plan (a plan-mode question is not). */
 function isPlanDecision(metadata) {
-  return (DECISIONS.has(metadata?.plan_action) && typeof metadata.plan_id === 'string') || metadata?.event_type === 'plan_step_action';
+  if (typeof metadata?.plan_id !== 'string') return false;
+  return DECISIONS.has(metadata.plan_action) || typeof metadata.plan_interaction_action === 'string' || metadata.event_type === 'plan_step_action';
 }
 
 /**

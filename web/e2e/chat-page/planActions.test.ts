@@ -45,6 +45,23 @@ describe('plan decisions in the chat', () => {
     await page.close();
   }, 90_000);
 
+  it('answers the plan question docked in the composer place, then approves the plan it led to', async () => {
+    await prepare('plan-question', { plan_id: 'plan-scope', question: true, steps: [{ item_id: 'only', title: 'Compress rotated logs' }] });
+    const page = await open('plan-question');
+    await ask(page, 'Free some space on db-2');
+    const question = dock(page);
+    await question.getByText('Which logs may I clean?').first().waitFor({ timeout: 15_000 });
+    await question.getByText('Rotated logs only').click();
+    await question.getByRole('button', { name: 'Use this scope' }).click();
+    await dock(page).getByRole('button', { name: 'Approve plan' }).waitFor({ timeout: 15_000 });
+    await page.getByText('Scope: rotated.', { exact: false }).first().waitFor({ timeout: 10_000 });
+    const answer = (await sent('plan-question')).find((message) => message.metadata.plan_interaction_action === 'accept');
+    expect(answer?.metadata).toMatchObject({ plan_id: 'plan-scope', interaction_schema_id: 'cleanup-scope', interaction_values: { scope: 'rotated' } });
+    // The question, once answered, is listed nowhere: neither in the log nor docked.
+    expect(await page.getByText('Which logs may I clean?').count()).toBe(0);
+    await page.close();
+  }, 90_000);
+
   it.each([
     { name: 'a 409', status: 409, errorCode: 'plan_conflict' },
     { name: 'stale metadata', status: 400, errorCode: 'invalid_message_metadata' },
