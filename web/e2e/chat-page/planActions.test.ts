@@ -38,6 +38,7 @@ describe('plan decisions in the chat', () => {
     await expect.poll(async () => dock(page).count(), { timeout: 10_000 }).toBe(0);
     await step.getByRole('button', { name: 'Continue' }).click();
     await page.getByText(ANSWER).waitFor({ timeout: 20_000 });
+    expect(await page.getByRole('combobox', { name: /Describe your task/ }).isVisible()).toBe(true);
     const decisions = (await sent('plan-run')).map((message) => message.metadata.plan_action ?? message.metadata.event_type ?? 'question');
     expect(decisions).toEqual(['question', 'approve', 'plan_step_action']);
     // The step's card moved on: nothing more to confirm.
@@ -51,6 +52,8 @@ describe('plan decisions in the chat', () => {
     await ask(page, 'Free some space on db-2');
     const question = dock(page);
     await question.getByText('Which logs may I clean?').first().waitFor({ timeout: 15_000 });
+    // The composer stands aside while a plan card is docked, its draft kept.
+    expect(await page.getByRole('combobox', { name: /Describe your task/ }).isVisible()).toBe(false);
     await question.getByText('Rotated logs only').click();
     await question.getByRole('button', { name: 'Use this scope' }).click();
     await dock(page).getByRole('button', { name: 'Approve plan' }).waitFor({ timeout: 15_000 });

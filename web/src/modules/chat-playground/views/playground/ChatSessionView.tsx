@@ -167,6 +167,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     canContinue: canSendNow && !plans.docked,
     onContinue: sendContinue,
   });
+  const { withPlanCards } = plans;
+  const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
   return (
     <section className="chat-playground-page" aria-label={title}>
       <header className="chat-playground-page__header">
@@ -209,7 +211,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           setConfirmClose(false);
         }}
       />
-      <div className="collaboration-chat-panel">
+      {/* While a plan card is docked the composer is hidden, not removed: the draft stays as typed. */}
+      <div className={plans.docked ? 'collaboration-chat-panel collaboration-chat-panel--plan-docked' : 'collaboration-chat-panel'}>
         {state.liveStopped && (
           <div className="chat-playground-page__live-stopped" role="alert">
             <span>{t('page.liveUpdatesStopped')}</span>
@@ -218,7 +221,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             </button>
           </div>
         )}
-        <ChatCardsProvider value={plans.withPlanCards(body.cards)}>
+        <ChatCardsProvider value={cards}>
           <ChatLog
             renderBody={body.renderBody}
             messages={plans.listed}
@@ -248,8 +251,6 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           />
           {plans.dock}
         </ChatCardsProvider>
-        {/* Hidden, not removed, while a plan card is docked: the draft stays as typed. */}
-        <div className={plans.docked ? 'chat-plan-composer chat-plan-composer--docked' : 'chat-plan-composer'}>
         <Composer
           ref={composer}
           variant="workspace"
@@ -292,7 +293,6 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           onLoadDataMentionGroup={state.demo ? undefined : fetchChatDataQuickListGroup}
           dataMentionCacheScopeKey={props.workspaceUuid}
         />
-        </div>
       </div>
     </section>
   );
