@@ -14,6 +14,7 @@
 import { randomUUID } from 'node:crypto';
 
 const DECISIONS = new Set(['approve', 'reject', 'revise', 'interrupt']);
+const DECISION_DELAY_MS = 20;
 
 const DEFAULT_STEPS = [
   { section_id: 'inspect', item_id: 'usage', title: 'Measure disk usage', text: 'List the largest directories on db-2.' },
@@ -113,7 +114,8 @@ function note(answer, text) {
 
 /**
  * Starts a plan run: `drip` appends events at the run's pace, `tail` is the answer and the run's end,
- * `runEvent(status, revision)` a reply-run record. The run waits in `run.plan` for each decision.
+ * `runEvent(status, revision, answer?)` a reply-run record (of another request when given that
+ * request's answer). The run waits in `run.plan` for each decision.
  */
 export function startPlanRun({ run, answer, options, drip, head, tail, runEvent }) {
   const given = options.plan ?? {};
@@ -174,10 +176,13 @@ export function startPlanRun({ run, answer, options, drip, head, tail, runEvent 
     drip([...before, planEvent(answer, plan, 'plan_final', 'final_plan_pending_approval', final), runEvent('waiting_approval', 2)], () => {
       run.plan = {
         accepts: (metadata) => DECISIONS.has(metadata.plan_action) && metadata.plan_id === plan.plan_id && Number(metadata.plan_revision) === plan.revision,
-        decide(metadata) {
+        decide(metadata, messageUuid) {
           run.plan = null;
           if (metadata.plan_action === 'approve') {
-            waitForStep(0, [planEvent(answer, plan, 'plan_approved', 'executing'), runEvent('running', 3)]);
+            // The approval is a request of its own: its short run hands the work back to the plan's run.
+            const handOver = { ...answer, request_uuid: messageUuid, run_id: `run-${randomUUID()}` };
+            const own = messageUuid ? [runEvent('running', 1, handOver), runEvent('completed', 2, handOver)] : [];
+            waitForStep(0, [planEvent(answer, plan, 'plan_approved', 'executing'), ...own, runEvent('running', 3)]);
             return;
           }
           const type = metadata.plan_action === 'interrupt' ? 'plan_interrupted' : 'plan_rejected';
@@ -202,12 +207,16 @@ function isPlanDecision(metadata) {
 
 /**
  * Hands a plan decision to the run waiting for it. Returns undefined for any other message, else the reply:
- * {status: 200} when a run took it, {status: 409} when nothing waits for that plan, revision or step.
+ * {status: 200, kept} when a run took it (kept: whether history keeps the message), {status: 409} when
+ * nothing waits for that plan, revision or step.
  */
-export function answerPlanDecision(session, metadata) {
+export function answerPlanDecision(session, metadata, messageUuid) {
   if (!isPlanDecision(metadata)) return undefined;
   const waiting = [...(session.runs?.values() ?? [])].find((run) => !run.cancelled && run.plan?.accepts(metadata));
   if (!waiting) return { status: 409, errorCode: 'invalid_message_metadata', message: 'the plan is not waiting for this decision' };
-  waiting.plan.decide(metadata);
-  return { status: 200 };
+  // Taken at once, acted on just after the reply: the service accepts the message before its run goes on.
+  const { decide } = waiting.plan;
+  waiting.plan = null;
+  setTimeout(() => decide(metadata, messageUuid), DECISION_DELAY_MS);
+  return { status: 200, kept: metadata.event_type !== 'plan_step_action' };
 }

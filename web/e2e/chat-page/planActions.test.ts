@@ -36,6 +36,8 @@ describe('plan decisions in the chat', () => {
     const step = page.getByRole('region', { name: 'Compress rotated logs' });
     await step.getByRole('button', { name: 'Continue' }).waitFor({ timeout: 15_000 });
     await expect.poll(async () => dock(page).count(), { timeout: 10_000 }).toBe(0);
+    // The decision shows at once as the user's message.
+    await page.locator('[data-message-id]').filter({ hasText: 'Approve plan' }).first().waitFor({ timeout: 5_000 });
     await step.getByRole('button', { name: 'Continue' }).click();
     await page.getByText(ANSWER).waitFor({ timeout: 20_000 });
     expect(await page.getByRole('combobox', { name: /Describe your task/ }).isVisible()).toBe(true);

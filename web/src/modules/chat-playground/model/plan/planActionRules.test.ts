@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { documentOf, emptyDocument, emptyPlanInteractionState, isStalePlanActionError, singleElementNode, type ChatMessage, type PlanInteraction, type PlanRuntimeState } from '../../../../chat';
 import { makeHttpError } from '../../../../http';
-import { dockedPlan, listedPlanMessages, markPlanApprovalResolved, mayDecidePlan, terminalPlanStatuses } from './planActionRules';
+import { approvedPlanMessages, dockedPlan, listedPlanMessages, markPlanApprovalResolved, mayDecidePlan, terminalPlanStatuses } from './planActionRules';
 
 const reply = (status: number) => ({ status, statusText: '', headers: { get: () => null } });
 const httpError = (status: number, errorCode?: string) =>
@@ -92,5 +92,26 @@ describe('the docked card', () => {
     { name: 'nothing once the approval is decided', active: undefined, pending: { ...pending, event: { ...pending.event, approvalResolved: true as const } }, terminal: {}, kind: undefined },
   ])('$name', ({ active, pending: waiting, terminal, kind }) => {
     expect(dockedPlan(active, waiting, terminal as Record<string, string>)?.kind).toBe(kind);
+  });
+});
+
+describe('an accepted plan approval', () => {
+  const input = { label: 'Approve plan', currentAuthorId: 'user:me', agentAuthorId: 'agent:ops' };
+  it.each([
+    { name: 'message_uuid first', reply: { message_uuid: 'm1', uuid: 'u1' }, id: 'm1' },
+    { name: 'then uuid', reply: { message_uuid: ' ', uuid: 'u1', event_uuid: 'e1' }, id: 'u1' },
+    { name: 'then event_uuid', reply: { event_uuid: 'e1' }, id: 'e1' },
+  ])('shows the decision and the answer starting, named by $name', ({ reply, id }) => {
+    const [decision, answer] = approvedPlanMessages(reply, input);
+    expect(decision).toMatchObject({ id, messageUuid: id, authorId: 'user:me', status: 'sent', content: { nodes: [{ type: 'paragraph', text: 'Approve plan' }] } });
+    expect(answer).toMatchObject({ id: `chat-live-replay-reasoning:${id}`, authorId: 'agent:ops', replyToMessageId: id, presentation: 'reasoning', status: 'streaming' });
+  });
+
+  it.each([{ reply: {} }, { reply: null }, { reply: 'ok' }, { reply: { message_uuid: 'mock_value' } }])('shows nothing for a reply that names no message: $reply', ({ reply }) => {
+    expect(approvedPlanMessages(reply, input)).toEqual([]);
+  });
+
+  it('falls back to the default agent', () => {
+    expect(approvedPlanMessages({ message_uuid: 'm' }, { ...input, agentAuthorId: undefined })[1]?.authorId).toBe('skill-code-master');
   });
 });

@@ -1,5 +1,10 @@
 import {
+  documentOf,
   isRecord,
+  paragraph,
+  readMeaningful,
+  readRecord,
+  streamingReasoningMessage,
   planInputResponseMessage,
   type ActionMessageBody,
   planInteractionKey,
@@ -118,4 +123,18 @@ export function planInputResponseOf(
     ...(position.planId ? { planId: position.planId } : {}),
     ...(position.revision !== undefined ? { revision: position.revision } : {}),
   });
+}
+
+/**
+ * What an accepted plan approval shows at once: the user's decision as their message, then the agent's
+ * answer starting, under the id the stream gives the run that the decision starts. Nothing when the reply
+ * does not name the new message.
+ */
+export function approvedPlanMessages(reply: unknown, input: { label: string; currentAuthorId: string; agentAuthorId: string | undefined }): ChatMessage[] {
+  const record = readRecord(reply);
+  const uuid = readMeaningful(record?.message_uuid) ?? readMeaningful(record?.uuid) ?? readMeaningful(record?.event_uuid);
+  if (!uuid) return [];
+  const decision: ChatMessage = { id: uuid, messageUuid: uuid, authorId: input.currentAuthorId, content: documentOf(paragraph(input.label)), createdAt: new Date(), status: 'sent' };
+  const answer = streamingReasoningMessage(input.agentAuthorId ?? 'skill-code-master', { id: `chat-live-replay-reasoning:${uuid}`, replyToMessageId: uuid });
+  return [decision, answer];
 }

@@ -18,7 +18,7 @@ import { toast } from '../../../../ui';
 import { appendMessages } from '../../model/list-merge/appendMessages';
 import { isLocalOptimisticMessage } from '../../model/list-merge/message-keys';
 import type { PlanApprovalDraft, PlanInteractionDraft } from '../../model/plan/planDrafts';
-import { interactionKeys, markPlanApprovalResolved, mayDecidePlan, planApprovalKey, planInputResponseOf } from '../../model/plan/planActionRules';
+import { approvedPlanMessages, interactionKeys, markPlanApprovalResolved, mayDecidePlan, planApprovalKey, planInputResponseOf } from '../../model/plan/planActionRules';
 import { interactionDraftKey } from '../../model/plan/planInteractionForm';
 import type { PlanCardsContextValue } from '../plan/planCardsContext';
 import { planStepKey } from '../plan/PlanStepCard';
@@ -67,6 +67,7 @@ export interface PlanActionsInput {
   detail: ChatSessionDetail | undefined;
   /** Whether the user may act on plans here now; otherwise every handler is withheld. */
   canAct: boolean;
+  currentAuthorId: string;
   mutate: (change: (messages: readonly ChatMessage[]) => readonly ChatMessage[]) => void;
   onDetail: (detail: ChatSessionDetail) => void;
 }
@@ -96,6 +97,11 @@ export function usePlanActions(input: PlanActionsInput) {
     };
   }, []);
   const { markSubmitted, markInterrupted } = plan;
+  // Who shows as the author of an accepted approval and of the answer it starts.
+  const latestAuthor = useRef({ currentAuthorId: input.currentAuthorId, agentAuthorId: input.detail?.agents[0]?.id });
+  useLayoutEffect(() => {
+    latestAuthor.current = { currentAuthorId: input.currentAuthorId, agentAuthorId: input.detail?.agents[0]?.id };
+  });
   const latest = useRef(plan);
   useLayoutEffect(() => {
     latest.current = plan;
@@ -152,9 +158,14 @@ export function usePlanActions(input: PlanActionsInput) {
       const active = now.active;
       void sendActionMessage(session, message, { showErrorToast: false })
         .then(
-          () => {
+          (reply) => {
             if (!shown.current) return;
-            mutate((messages) => markPlanApprovalResolved(messages, planId, revision));
+            const shownNow = action === 'approve' ? approvedPlanMessages(reply, { label: message.content, currentAuthorId: latestAuthor.current.currentAuthorId, agentAuthorId: latestAuthor.current.agentAuthorId }) : [];
+            mutate((messages) => {
+              const resolved = markPlanApprovalResolved(messages, planId, revision);
+              const fresh = shownNow.filter((entry) => !resolved.some((known) => known.id === entry.id || (entry.messageUuid !== undefined && known.messageUuid === entry.messageUuid)));
+              return fresh.length > 0 ? [...resolved, ...fresh] : resolved;
+            });
             if (action === 'interrupt') {
               markInterrupted(planId);
               if (active?.plan_id === planId) markSubmitted(interactionKeys(active));
