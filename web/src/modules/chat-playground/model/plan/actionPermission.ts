@@ -15,11 +15,11 @@ function actorOf(run: ReplyRun | undefined): string | undefined {
  * who may write.
  */
 export function mayActOnSession(input: { sourceType: string | undefined; shared: boolean; isAdmin: boolean; currentAuthorId: string; messages: readonly ChatMessage[] }): boolean {
-  const runs = runsOf(input.messages);
   if (input.sourceType?.startsWith('bot')) {
+    const runs = runsOf(input.messages);
     const run = runs.findLast((entry) => entry.status === 'waiting_approval') ?? runs.findLast((entry) => entry.status === 'running') ?? runs.at(-1);
     return run !== undefined && actorOf(run) === input.currentAuthorId;
   }
-  if (input.shared) return input.isAdmin || actorOf(runs.at(-1)) === input.currentAuthorId;
+  if (input.shared) return input.isAdmin || actorOf(runsOf(input.messages).at(-1)) === input.currentAuthorId;
   return true;
 }

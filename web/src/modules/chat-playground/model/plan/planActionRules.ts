@@ -93,20 +93,36 @@ function isDockedCard(node: ContentNode, dismissedInputRequestIds: ReadonlySet<s
   return typeof requestId === 'string' && dismissedInputRequestIds.has(requestId);
 }
 
+// Lists are filtered again on every streamed piece; each message's listed form is worked out once.
+const listedForms = new WeakMap<ChatMessage, { dismissed: ReadonlySet<string>; form: ChatMessage | null }>();
+
+function listedForm(message: ChatMessage, dismissedInputRequestIds: ReadonlySet<string>): ChatMessage | null {
+  const cached = listedForms.get(message);
+  if (cached && cached.dismissed === dismissedInputRequestIds) return cached.form;
+  let form: ChatMessage | null = message;
+  if (visiblePlanMessages([message]).length === 0) form = null;
+  else {
+    const nodes = message.content.nodes.filter((node) => !isDockedCard(node, dismissedInputRequestIds));
+    if (nodes.length !== message.content.nodes.length) form = nodes.length === 0 ? null : { ...message, content: { ...message.content, nodes } };
+  }
+  listedForms.set(message, { dismissed: dismissedInputRequestIds, form });
+  return form;
+}
+
 /**
  * The messages the log lists: plan questions, input states, answered input requests and empty approval
  * notes are left out (a message that held nothing else goes with them), since the docked card shows what
  * is still open.
  */
 export function listedPlanMessages(messages: readonly ChatMessage[], dismissedInputRequestIds: ReadonlySet<string>): readonly ChatMessage[] {
-  let changed = false;
-  const listed = visiblePlanMessages(messages).flatMap((message) => {
-    const nodes = message.content.nodes.filter((node) => !isDockedCard(node, dismissedInputRequestIds));
-    if (nodes.length === message.content.nodes.length) return [message];
-    changed = true;
-    return nodes.length === 0 ? [] : [{ ...message, content: { ...message.content, nodes } }];
+  let listed: ChatMessage[] | undefined;
+  messages.forEach((message, index) => {
+    const form = listedForm(message, dismissedInputRequestIds);
+    if (form === message && !listed) return;
+    listed ??= messages.slice(0, index);
+    if (form) listed.push(form);
   });
-  return changed || listed.length !== messages.length ? listed : messages;
+  return listed ?? messages;
 }
 
 /** The message answering a plan's input request, as the cards hand over their answers. */
