@@ -9,11 +9,23 @@ import { randomUUID } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
 import { notePieceSequence, recordAnswer, replayPlan } from '../session-replay.mjs';
 import { historyOf } from './session-history.mjs';
+import { answerPlanDecision, startPlanRun } from '../plan-runs.mjs';
 
-/** A question or a formal answer also becomes stored history, as the service keeps it. */
+/**
+ * A question or a formal answer also becomes stored history, as the service keeps it: one record per
+ * message, so a later state of a message (a plan step that moved on) replaces the earlier one.
+ */
 function remember(app, sessionUuid, message) {
   const history = historyOf(app, sessionUuid);
-  history.messages.push({ id: history.nextId++, session_uuid: sessionUuid, ...message });
+  const index = message.message_uuid ? history.messages.findIndex((entry) => entry.message_uuid === message.message_uuid) : -1;
+  if (index >= 0) history.messages[index] = { ...history.messages[index], ...message };
+  else history.messages.push({ id: history.nextId++, session_uuid: sessionUuid, ...message });
+}
+
+/** A plan event of a run is kept with the run's question, where stored history carries its agent events. */
+function rememberAgentEvent(app, sessionUuid, requestUuid, event) {
+  const question = historyOf(app, sessionUuid).messages.find((entry) => entry.message_uuid === requestUuid);
+  if (question) (question.agent_events ??= []).push(event);
 }
 
 const HEARTBEAT_MS = 15_000;
@@ -216,7 +228,8 @@ function toolCallEvent(answer, approval, kind, status) {
  * Streams a whole answer: the run starts, the text goes out in pieces (a thinking piece first
  * when asked), then the formal message and the run's end. Pieces are appended `batch` at a time
  * every `interval_ms`, so a client reads them while they are produced. With `approval` the run
- * stops at a tool call until an approval message names it; a cancel ends it where it stands.
+ * stops at a tool call until an approval message names it; with `plan` it first walks a plan
+ * (../plan-runs.mjs); a cancel ends it where it stands.
  */
 function scriptAnswer(app, session, options) {
   const text = String(options.text ?? '');
@@ -268,6 +281,7 @@ function scriptAnswer(app, session, options) {
       const last = appendSessionEvents(app, session.uuid, slice);
       for (const event of slice) {
         if (event.type === 'chat:agent') remember(app, session.uuid, { ...event.payload, created_at: new Date().toISOString() });
+        else if (event.type === 'chat:agent_event' && String(event.payload?.event_type ?? '').startsWith('plan_')) rememberAgentEvent(app, session.uuid, answer.request_uuid, event);
       }
       slice.forEach((event, position) => {
         if (event.payload?.metadata?.stream_seq !== undefined) notePieceSequence(session, last - slice.length + 1 + position, answer.answer_uuid);
@@ -289,6 +303,8 @@ function scriptAnswer(app, session, options) {
         },
       };
     });
+  } else if (options.plan) {
+    startPlanRun({ run, answer, options, drip, head, tail, runEvent: (status, revision, other = answer) => replyRunEvent(session, other, status, revision) });
   } else {
     drip([...head, ...tail]);
   }
@@ -322,6 +338,14 @@ export function register(app) {
       const waiting = [...(session.runs?.values() ?? [])].find((run) => run.approval?.id === approvalId);
       if (!waiting) return sendJson(res, 409, envelope(null, { success: false, code: 409, message: 'approval is not pending', errorCode: 'approval_not_pending' }));
       waiting.approval.resume(body.metadata.tool_approval_action);
+      return sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, server_time: now, reply_runs: [] }));
+    }
+    const decision = answerPlanDecision(session, body.metadata, uuid);
+    if (decision) {
+      if (decision.status !== 200) return sendJson(res, decision.status, envelope(null, { success: false, code: decision.status, message: decision.message, errorCode: decision.errorCode }));
+      // Decisions on the plan itself are kept as the user's messages (history reads them to know what was
+      // decided); a step's confirmation is only the run's business.
+      if (decision.kept) remember(app, session.uuid, { message_uuid: uuid, sender_id: senderOf(app, req), content: body.content ?? '', metadata: body.metadata, created_at: now });
       return sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, server_time: now, reply_runs: [] }));
     }
     if (session.sendFailures > 0) {

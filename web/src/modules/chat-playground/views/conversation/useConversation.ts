@@ -285,6 +285,21 @@ export function useConversation(input: ConversationInput) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [input.sessionUuid, t, commit]);
 
+  /** One older page merged in front, for a search that must wait for it; rejects when it fails. */
+  const loadOlderPage = useCallback(async () => {
+    const now = stateRef.current;
+    const page = await loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: now.historyBeforeId, translate: t });
+    input.insightSink?.current?.(page.taskInsights, 'prepend');
+    const messages = prependHistory(page.messages, stateRef.current.messages);
+    commit({ messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId });
+    stateRef.current = { ...stateRef.current, messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId };
+    return { messages, hasMore: page.hasMore, beforeId: page.nextBeforeId };
+    // The sink is a ref that the page keeps current.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [input.sessionUuid, t, commit]);
+
+  const focusMessage = useCallback((messageId: string, offsetTop?: number) => setState((now) => ({ ...now, focus: { messageId, offsetTop, key: Date.now() } })), []);
+
   const onViewportStateChange = useCallback(
     (viewport: ViewportState) => {
       atBottomRef.current = viewport.isAtBottom;
@@ -359,5 +374,5 @@ export function useConversation(input: ConversationInput) {
     [input.sessionUuid, t, commit],
   );
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, mergeLoadedDetail, reconnect, revealMessage };
+  return { state, loadOlder, loadOlderPage, focusMessage, onViewportStateChange, onJumpToLatest, mutate, patchDetail, mergeLoadedDetail, reconnect, revealMessage };
 }

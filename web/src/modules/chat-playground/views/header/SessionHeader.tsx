@@ -32,6 +32,8 @@ export interface SessionHeaderProps {
   onDetail: (detail: ChatSessionDetail) => void;
   isTaskInsightOpen: boolean;
   onToggleTaskInsight: () => void;
+  /** The secrets entry, when the session has one agent to hand secrets to. */
+  credentialsAction?: ReactNode;
 }
 
 /** The chat page's header with the dialogs it opens: task edit, attachments and task completion. */
@@ -92,6 +94,7 @@ export function SessionHeader(props: SessionHeaderProps) {
       onOpenAttachmentModal={() => setFilesOpen(true)}
       isTaskInsightOpen={props.isTaskInsightOpen}
       onToggleTaskInsight={props.onToggleTaskInsight}
+      credentialsAction={props.credentialsAction}
       scheduled={scheduled}
       onBackToScheduledList={sharedBack && detail?.sourceType === 'scheduled_job' && !scheduled ? () => back('scheduled') : undefined}
       onBackToWebhook={sharedBack && detail?.sourceType === 'webhook' ? () => back('task-intake') : undefined}

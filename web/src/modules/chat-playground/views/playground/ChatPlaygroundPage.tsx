@@ -36,6 +36,8 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   onTaskUpdated?: ((update: TaskUpdate) => void) | undefined;
   /** The host asks to edit a task (from its task list); each request id is handled once. */
   taskEditRequest?: { id: string | number; sessionUuid: string } | undefined;
+  /** Takes the reader to a message (or its agent answer), loading older history as needed; once per key. */
+  messageFocusRequest?: { messageId: string; preferAgentReply?: boolean; requestKey: string | number } | undefined;
 }
 
 /** One chat session, on its own at "/playground/chat" or inside another view. */

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 
 import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
 import { ChatCardsProvider } from '../cards/ChatCardsContext';
-import { toast } from '../../../../ui';
+import { Button, toast } from '../../../../ui';
 import { fetchChatDataQuickListGroup } from '../../api/dataQuickList';
 import { ReadPositions, unreadBadgeCount } from '../../model/read-state/readProgress';
 import { ChatLog } from '../chat-log/ChatLog';
@@ -18,12 +18,15 @@ import { useCompleteTask } from './useCompleteTask';
 import { useSessionControls } from './useSessionControls';
 import { useMessageBody } from './useMessageBody';
 import { useSharedSession } from './useSharedSession';
-import { saveBlob } from './saveBlob';
 import { SessionHeader } from '../header/SessionHeader';
 import { TaskInsightPanel } from '../task-insight/TaskInsightPanel';
 import type { InsightSink } from '../../model/task-insight/tapTaskInsights';
 import { useTaskInsights } from '../task-insight/useTaskInsights';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
+import { usePlanPanel } from '../plan-actions/usePlanPanel';
+import { useOriginalNavigation } from '../navigation/useOriginalNavigation';
+import { secretsScopeOf, useSecretsEntry } from '../credentials/useSecretsEntry';
+import { useAttachmentPreview } from '../attachments/useAttachmentPreview';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -38,7 +41,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const liveFilter = useRef<((message: ChatMessage) => boolean) | undefined>(undefined);
   const insightSink = useRef<InsightSink['current']>(undefined);
   const conversation = useConversation({ ...props, liveFilter, insightSink });
-  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = conversation;
+  const { state, loadOlder, loadOlderPage, focusMessage, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = conversation;
   const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
   const agentUuid = page.agentUuid ?? agent?.agentUuid;
   const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
@@ -104,6 +107,20 @@ export function ChatSessionView(props: ChatSessionViewProps) {
       });
   const disabled = Boolean(page.mutationsDisabled) || refusesMessages(state.detail);
 
+  const plans = usePlanPanel({
+    workspaceUuid: props.workspaceUuid,
+    sessionUuid: session,
+    messages: state.messages,
+    detail: state.detail,
+    canAct: !disabled && !state.demo,
+    demo: state.demo,
+    sourceType: page.sessionContext?.sourceType ?? state.detail?.sourceType,
+    shared: shared.isShared,
+    currentAuthorId: props.currentAuthorId,
+    mutate,
+    onDetail: patchDetail,
+  });
+  const takeDemoSend = plans.takeDemoSend;
   const sendToPage = sending.onSendMessage;
   const { onUserMessageSubmitted } = page;
   const sharedReason = shared.reason;
@@ -112,23 +129,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const onSendMessage = useCallback(
     async (payload: ChatSendPayload) => {
       if (disabled || reasonKey || sharedReason) return false;
+      if (takeDemoSend(payload)) return true;
       const accepted = isShared ? await sendShared(payload) : sendToPage(payload);
       if (accepted) onUserMessageSubmitted?.(session, payload.text);
       return accepted;
     },
-    [disabled, reasonKey, sharedReason, isShared, sendShared, sendToPage, onUserMessageSubmitted, session],
+    [disabled, reasonKey, sharedReason, takeDemoSend, isShared, sendShared, sendToPage, onUserMessageSubmitted, session],
   );
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
-  const onDownload = useCallback(
-    ({ attachment }: AttachmentAction) => {
-      void downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }).then(
-        (file) => file && saveBlob(file.blob, file.fileName ?? attachment.name ?? (attachment.kind === 'internal_asset' ? attachment.assetUuid : 'attachment')),
-        () => toast.error(t('messageList.attachmentDownloadFailed')),
-      );
-    },
-    [session, t],
-  );
+  const attachments = useAttachmentPreview(session);
   const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail });
   const canComplete = !state.demo && !page.sessionContext && !page.mutationsDisabled && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
@@ -151,14 +161,28 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     () => onSendMessage({ text: t('page.runtimeResultContinueMessageText'), content: documentOf(paragraph(t('page.runtimeResultContinueMessageText'))), mentionedTargetIds: [], mentionEntities: [], attachments: [] }),
     [onSendMessage, t],
   );
+  const secrets = useSecretsEntry(
+    state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: disabled }),
+  );
+  const original = useOriginalNavigation({
+    messages: state.messages,
+    hasMore: state.hasMoreHistory,
+    beforeId: state.historyBeforeId,
+    ready: Boolean(state.bootstrapped) && !state.isLoadingInitial && !state.demo,
+    loadOlderPage,
+    focusMessage,
+    focusRequest: page.messageFocusRequest,
+  });
   const body = useMessageBody({
     participants: mentionParticipants,
     currentAuthorId: props.currentAuthorId,
-    approvalActionStates: sending.approvalStates,
-    onApprovalAction: sending.onApprovalAction,
-    canContinue: canSendNow,
+    approvalActionStates: plans.approvalActionStates,
+    onApprovalAction: plans.onApprovalAction,
+    canContinue: canSendNow && !plans.docked,
     onContinue: sendContinue,
   });
+  const { withPlanCards } = plans;
+  const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
   return (
     <section className="chat-playground-page" aria-label={title}>
       <SessionHeader
@@ -177,9 +201,19 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         onDetail={patchDetail}
         isTaskInsightOpen={!insights.state.isCollapsed}
         onToggleTaskInsight={() => insights.dispatch({ type: 'toggle' })}
+        credentialsAction={
+          secrets.available ? (
+            <Button variant="ghost" size="sm" onClick={secrets.show}>
+              {t('credentials.title')}
+            </Button>
+          ) : undefined
+        }
       />
+      {secrets.dialog}
+      {attachments.dialog}
       <div className="chat-playground-page__body">
-      <div className="collaboration-chat-panel">
+      {/* While a plan card is docked the composer is hidden, not removed: the draft stays as typed. */}
+      <div className={plans.docked ? 'collaboration-chat-panel collaboration-chat-panel--plan-docked' : 'collaboration-chat-panel'}>
         {state.liveStopped && (
           <div className="chat-playground-page__live-stopped" role="alert">
             <span>{t('page.liveUpdatesStopped')}</span>
@@ -188,10 +222,10 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             </button>
           </div>
         )}
-        <ChatCardsProvider value={body.cards}>
+        <ChatCardsProvider value={cards}>
           <ChatLog
             renderBody={body.renderBody}
-            messages={state.messages}
+            messages={plans.listed}
             participants={state.participants}
             currentAuthorId={props.currentAuthorId}
             currentAuthorName={props.currentAuthorName}
@@ -207,14 +241,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             focusRequestKey={state.focus?.key}
             onViewportStateChange={state.demo ? undefined : onViewportStateChange}
             onJumpToLatest={onJumpToLatest}
+            onNavigateReply={state.demo ? undefined : original.onNavigateReply}
             onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
             reasoningStateScopeKey={session}
-            onDownloadAttachment={state.demo ? undefined : onDownload}
-            onOpenAttachment={state.demo ? undefined : onDownload}
+            onDownloadAttachment={state.demo ? undefined : attachments.onDownloadAttachment}
+            onOpenAttachment={state.demo ? undefined : attachments.onOpenAttachment}
             onLoadAttachmentPreview={state.demo ? undefined : loadPreview}
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
           />
+          {plans.dock}
         </ChatCardsProvider>
         <Composer
           ref={composer}
@@ -235,12 +271,13 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           allowQueuedMessages={!shared.isShared}
           awaitMessageAcceptance={shared.isShared}
           clearDraftOnSubmit={shared.isShared}
-          composerConfigurationReadOnly={state.demo || shared.isShared}
+          composerConfigurationReadOnly={shared.isShared}
           executionQueue={sending.queue}
           onSendMessage={onSendMessage}
           onStopRunningTask={shared.isShared ? (shared.mayStop ? sending.onStopRunningTask : undefined) : sending.onStopRunningTask}
           onRemoveQueuedTask={sending.onRemoveQueuedTask}
           onUploadAttachments={state.demo ? undefined : onUpload}
+          onOpenCredentials={secrets.available ? secrets.show : undefined}
           approvalMode={state.detail?.approvalMode ?? 'default'}
           approvalModeScopeKey={session}
           onApprovalModeChange={controls.changeApproval}
@@ -250,6 +287,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           modelConfiguration={controls.modelConfiguration}
           planModeAllowed
           defaultPlanModeEnabled={state.detail?.planModeEnabled ?? false}
+          planModeResetKey={plans.planModeResetKey}
           planModeScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
           resolvedSlashParticipants={skills}
           resolvedMentionParticipants={state.participants}

@@ -18,6 +18,7 @@ import { toast } from '../../../../ui';
 import { DEFAULT_DRAFT_KEY, draftSubmissions, DraftSendError } from '../../model/draft/draftSubmission';
 import { ChatLog } from '../chat-log/ChatLog';
 import { Composer, type ComposerDraft, type ComposerHandle, type InitialDraftMessage } from '../composer/Composer';
+import { useDraftSecrets, type PrepareDraftSession } from '../credentials/useDraftSecrets';
 
 export interface DraftTaskInput {
   draftEmptyState: ReactNode;
@@ -29,6 +30,11 @@ export interface DraftTaskInput {
   takeInitialDraftMessage?: (() => InitialDraftMessage | undefined) | undefined;
   composerFocusRequestKey?: string | number | undefined;
   mutationsDisabled?: boolean | undefined;
+  /** Prepares the task's session ahead of its first message (for secrets given before it is sent). */
+  onPrepareDraftSession?: PrepareDraftSession | undefined;
+  /** A session the host already prepared for this draft; the first message goes to it. */
+  preparedDraftSessionUuid?: string | undefined;
+  agentUuid?: string | undefined;
 }
 
 /**
@@ -46,6 +52,15 @@ export function DraftTaskView(props: DraftTaskInput & { currentAuthorId: string;
   const scope = useRef({ workspace, user });
   const composer = useRef<ComposerHandle>(null);
   const { onDraftSessionCreate, onUserMessageSubmitted } = props;
+  const secrets = useDraftSecrets({
+    workspaceUuid: workspace ?? undefined,
+    agentUuid: props.agentUuid,
+    mutationsDisabled: Boolean(props.mutationsDisabled),
+    preparedDraftSessionUuid: props.preparedDraftSessionUuid,
+    onPrepareDraftSession: props.onPrepareDraftSession,
+    modelIntelligence: model,
+  });
+  const prepared = secrets.preparedSessionUuid;
 
   const onSendMessage = useCallback(
     async (payload: ChatSendPayload): Promise<boolean> => {
@@ -61,7 +76,7 @@ export function DraftTaskView(props: DraftTaskInput & { currentAuthorId: string;
       const began = { workspace, user };
       try {
         const pending = await draftSubmissions.send(key, payload, approvalMode, {
-          createSession: () => onDraftSessionCreate({ modelIntelligence: model, modelConfig: payload.model_config ?? modelIntelligenceToModelConfig(model) }),
+          createSession: () => (prepared ? Promise.resolve(prepared) : onDraftSessionCreate({ modelIntelligence: model, modelConfig: payload.model_config ?? modelIntelligenceToModelConfig(model) })),
           setApprovalMode: (sessionUuid, mode) => setSessionApprovalMode({ sessionUuid, approvalMode: mode }),
           upload: (sessionUuid, file) => uploadSessionAttachment({ sessionUuid, file }),
           loadParticipants: async (sessionUuid) => (await loadSessionDetail(sessionUuid, t, { showErrorToast: false, forceRefresh: true })).participants,
@@ -78,7 +93,7 @@ export function DraftTaskView(props: DraftTaskInput & { currentAuthorId: string;
         return false;
       }
     },
-    [onDraftSessionCreate, onUserMessageSubmitted, key, props.currentAuthorId, workspace, user, approvalMode, model, t],
+    [onDraftSessionCreate, onUserMessageSubmitted, key, props.currentAuthorId, workspace, user, approvalMode, model, prepared, t],
   );
   useLayoutEffect(() => {
     scope.current = { workspace, user };
@@ -108,8 +123,10 @@ export function DraftTaskView(props: DraftTaskInput & { currentAuthorId: string;
           modelIntelligenceScopeKey={key}
           onModelIntelligenceChange={(value) => setModel(value)}
           planModeAllowed
+          onOpenCredentials={secrets.available ? secrets.show : undefined}
         />
       </div>
+      {secrets.dialog}
     </section>
   );
 }

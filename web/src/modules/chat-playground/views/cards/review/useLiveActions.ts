@@ -2,7 +2,6 @@ import { useMemo, useState } from 'react';
 
 import {
   planApprovalMessage,
-  planInputResponseMessage,
   planInteractionMessage,
   planStepActionMessage,
   sendActionMessage,
@@ -11,6 +10,7 @@ import {
   type ToolApprovalAction,
 } from '../../../../../chat';
 import { useLocale } from '../../../../../i18n';
+import { planInputResponseOf } from '../../../model/plan/planActionRules';
 import type { ChatCardsContextValue } from '../ChatCardsContext';
 
 type States = Record<string, string | undefined>;
@@ -56,14 +56,7 @@ export function useLiveActions(sessionUuid: string): ChatCardsContextValue {
         onPlanInputResponse: (requestId, answers, position) => {
           mark('input', requestId, 'answer');
           send(
-            planInputResponseMessage({
-              requestId,
-              answers: answers.map((answer) => ('text' in answer ? { questionId: answer.question_id, text: answer.text } : { questionId: answer.question_id, optionId: answer.option_id })),
-              runId: position.runId,
-              seq: position.seq,
-              ...(position.planId ? { planId: position.planId } : {}),
-              ...(position.revision !== undefined ? { revision: position.revision } : {}),
-            }),
+            planInputResponseOf(requestId, answers, position),
             () => mark('input', requestId, undefined),
           );
         },
