@@ -7,7 +7,7 @@ const scope = (main: string) => ({ workspaceUuid: 'w', userUuid: 'u', agentUuid:
 describe('bot composer drafts', () => {
   it('keeps at most the limit, dropping the draft touched longest ago', () => {
     const store = new BotDraftStore();
-    store.useScope('u', 't');
+    store.enterScope('u', 't');
     const drafts = Array.from({ length: BOT_DRAFT_LIMIT + 1 }, (_, index) => store.composerDraft(scope(`m${index}`)));
     drafts.forEach((draft, index) => draft.write(`text ${index}`));
     expect(store.size).toBe(BOT_DRAFT_LIMIT);
@@ -17,12 +17,12 @@ describe('bot composer drafts', () => {
 
   it('forgets every draft when the user or the token changes', () => {
     const store = new BotDraftStore();
-    store.useScope('u', 't');
+    store.enterScope('u', 't');
     const draft = store.composerDraft(scope('m'));
     draft.write('secret plan');
-    store.useScope('u', 't');
+    store.enterScope('u', 't');
     expect(draft.read()).toBe('secret plan');
-    store.useScope('u', 't2');
+    store.enterScope('u', 't2');
     expect(draft.read()).toBe('');
   });
 

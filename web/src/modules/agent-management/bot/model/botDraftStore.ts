@@ -24,7 +24,7 @@ export class BotDraftStore {
   private readonly drafts = new Map<string, string>();
 
   /** Follows the sign-in scope: a change of user or token forgets every draft. */
-  useScope(userUuid: string, token: string): void {
+  enterScope(userUuid: string, token: string): void {
     const scope = `${userUuid}\u0000${token}`;
     if (scope === this.signInScope) return;
     this.signInScope = scope;
