@@ -1,0 +1,163 @@
+// The bot view of the agent workspace in Chromium against the loopback backend: entering the
+// shared conversation, a task and its result, the empty state and creating a bot, the settings
+// conflict, paging of a long task list and a read-only conversation.
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+
+import { DIST_DIR, TEST_RESULTS_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from './harness';
+
+interface BotLogEntry {
+  method: string;
+  path: string;
+  query: string;
+  body: Record<string, unknown> | null;
+}
+
+let backend: StartedBackend;
+let ui: WebUiServer;
+let browser: StartedBrowser | undefined;
+
+const control = async (route: string, body?: unknown, method = 'POST') =>
+  fetch(`${backend.url}/__test/bot${route}`, { method, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
+const botLog = async (): Promise<BotLogEntry[]> => ((await (await control('/state', undefined, 'GET')).json()) as { log: BotLogEntry[] }).log;
+
+async function open(target: string, { colorScheme = 'light', locale = 'en-US' }: { colorScheme?: 'light' | 'dark'; locale?: string } = {}): Promise<Page> {
+  browser = await startBrowser({ locale, colorScheme });
+  const page = await browser.newPage();
+  // Without a session the app signs in through the loopback console and comes back to the agent list.
+  await page.goto(`${ui.url}/agents`);
+  await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+  await page.evaluate((chosen) => localStorage.setItem('vorn-front-locale', chosen), locale);
+  await page.goto(`${ui.url}${target}`);
+  return page;
+}
+
+beforeAll(async () => {
+  backend = await startBackend();
+  ui = await serveWebUi({ distDir: DIST_DIR });
+  ui.setRuntimeConfig({
+    VITE_APP_SHELL: 'web',
+    VITE_API_BASE_URL: backend.url,
+    VITE_DEFAULT_LOCALE: 'en-US',
+    VITE_DEFAULT_SOURCE_URL: `${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: `${ui.url}/agents` })}`,
+    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+  });
+  await mkdir(TEST_RESULTS_DIR, { recursive: true });
+});
+afterAll(async () => {
+  await ui?.close();
+  await backend?.close();
+});
+beforeEach(async () => {
+  await fetch(`${backend.url}/__test/auth/account`, { method: 'POST', body: '{}' });
+  await fetch(`${backend.url}/__test/agents`, { method: 'DELETE' });
+  await control('/state', undefined, 'DELETE');
+});
+afterEach(async () => {
+  await browser?.close();
+  browser = undefined;
+});
+
+describe('entering the bot', () => {
+  it('opens the shared conversation, a task and its result', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    const inspector = page.getByRole('complementary', { name: 'Tasks' });
+    await inspector.getByRole('button', { name: /Investigate nightly build failure/ }).click();
+    const detail = page.getByRole('complementary', { name: 'Task details' });
+    await detail.getByText('ran out of disk space').waitFor();
+    await detail.getByRole('button', { name: 'View result in conversation' }).waitFor();
+    const log = await botLog();
+    expect(log.filter((entry) => entry.path.endsWith('/bot/enter')).map((entry) => entry.body)).toEqual([{ bot_uuid: expect.any(String) }]);
+    expect(log.some((entry) => entry.path.endsWith('/bot/tasks') && entry.query.includes('limit=50') && entry.query.includes('offset=0'))).toBe(true);
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'bot-task-detail.png') });
+  });
+});
+
+describe('creating a bot', () => {
+  it('shows the empty state without an error toast, and retries a failed create with the same request id', async () => {
+    const page = await open('/agents/agt-triage/workspace/bot');
+    await page.getByText('Start a shared conversation for your team').waitFor();
+    expect(await page.locator('.ui-toast, [data-sonner-toast], [role="status"].toast').count()).toBe(0);
+    await control('/faults', { method: 'POST', path: '/bot$', status: 500 });
+    await page.getByRole('button', { name: 'Create Bot' }).click();
+    await page.getByText('Could not complete this action; please try again').waitFor();
+    await page.getByRole('button', { name: 'Create Bot' }).click();
+    await page.getByRole('button', { name: 'Tasks', exact: true }).waitFor();
+    const creates = (await botLog()).filter((entry) => entry.method === 'POST' && entry.path.endsWith('/agt-triage/bot'));
+    expect(creates).toHaveLength(2);
+    expect(creates[0]?.body?.request_id).toEqual(expect.stringMatching(/^msg/));
+    expect(creates[1]?.body?.request_id).toBe(creates[0]?.body?.request_id);
+  });
+});
+
+describe('settings', () => {
+  it('keeps the edits after a conflict and blocks saving until the latest settings are loaded', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'More Bot actions' }).click();
+    await page.getByRole('menuitem', { name: 'Bot settings' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Bot settings' });
+    const role = dialog.getByRole('textbox');
+    await role.fill('Answer in short bullet points.');
+    await control('/bump', { agent: 'agt-release' });
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.getByText('Another member changed these settings').waitFor();
+    expect(await role.inputValue()).toBe('Answer in short bullet points.');
+    expect(await dialog.getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
+    await dialog.getByRole('button', { name: 'Load latest settings' }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Load latest settings' }).click();
+    await expect.poll(() => role.inputValue()).toContain('Always name the owner of each follow-up.');
+    const puts = (await botLog()).filter((entry) => entry.method === 'PUT');
+    expect(puts.map((entry) => entry.body)).toEqual([{ bot_uuid: expect.any(String), version: 1, role: 'Answer in short bullet points.', model: '' }]);
+  });
+
+  it('refuses a role over 16,384 bytes although it fits the character limit', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'More Bot actions' }).click();
+    await page.getByRole('menuitem', { name: 'Bot settings' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Bot settings' });
+    await dialog.getByRole('textbox').fill('中'.repeat(6_000));
+    await dialog.getByText('longer than 16,384 bytes').waitFor();
+    expect(await dialog.getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
+  });
+});
+
+describe('task list', () => {
+  it('pages 120 tasks by 50 and stops offering more after a short page', async () => {
+    await control('/seed', { agent: 'agt-qa', tasks: 120 });
+    const page = await open('/agents/agt-qa/workspace/bot');
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    const rows = page.locator('.bot-workspace__task-row');
+    await expect.poll(() => rows.count()).toBe(50);
+    await page.getByRole('button', { name: 'Load more' }).click();
+    await expect.poll(() => rows.count()).toBe(100);
+    await page.getByRole('button', { name: 'Load more' }).click();
+    await expect.poll(() => rows.count()).toBe(120);
+    expect(await page.getByRole('button', { name: 'Load more' }).count()).toBe(0);
+  });
+});
+
+describe('capability', () => {
+  it('keeps a conversation readable but unchangeable when the agent does not handle bots yet', async () => {
+    await control('/capability', { agent: 'agt-release', value: 'v2' });
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByText('This Agent cannot handle Bot conversations yet').waitFor();
+    await page.getByText('Draft the release notes for v2.14').first().waitFor();
+    expect(await page.locator('textarea[disabled], [contenteditable="false"]').count()).toBeGreaterThan(0);
+  });
+});
+
+describe('looks', () => {
+  it.each(['light', 'dark'] as const)('draws the conversation and task list in the %s theme', async (colorScheme) => {
+    for (const locale of ['en-US', 'zh-CN']) {
+      const page = await open('/agents/agt-release/workspace/bot', { colorScheme, locale });
+      await page.locator('.bot-workspace__header-actions button').first().click();
+      await page.locator('.bot-workspace__task-row').first().waitFor();
+      await page.screenshot({ path: path.join(TEST_RESULTS_DIR, `bot-workspace-${colorScheme}-${locale}.png`) });
+      await browser?.close();
+      browser = undefined;
+    }
+  });
+});
