@@ -12,6 +12,7 @@
 import { randomUUID } from 'node:crypto';
 import { envelope, readJson, sendJson } from '../server.mjs';
 import { historyOf } from './session-history.mjs';
+import { describeSession } from './sessions.mjs';
 
 const CREATOR = 'user:acc-loopback-1';
 const USER = { sender_id: CREATOR, creator_info: { name: 'Loopback User', kind: 'user' } };
@@ -58,6 +59,9 @@ function sampleBot(app, agentUuid, agentName) {
     version: 1,
     created_by: CREATOR,
   };
+  // A reset seeds the same main session again: its history starts over rather than doubling.
+  Object.assign(historyOf(app, main), { messages: [], nextId: 1 });
+  describeSession(app, main, { name: bot.name, source_type: 'bot_main' });
   const agent = agentSays(agentUuid, agentName);
   const ask = say(app, main, 0, { ...USER, content: 'Please find out why last night\'s nightly build failed, and collect the flaky tests of this week.' });
   say(app, main, 1, { ...agent, reply_to_uuid: ask, content: 'I started two tasks: one for the nightly build failure and one for the flaky tests. I will post the results here.' });
@@ -89,6 +93,7 @@ function sampleBot(app, agentUuid, agentName) {
     task({ name: 'Rebuild the documentation site', source_main_message_uuid: later, runtime_status: 'failed', report_status: 'failed' }),
   ];
   for (const entry of tasks) {
+    describeSession(app, entry.session_uuid, { name: entry.name, source_type: 'bot_task' });
     const request = say(app, entry.session_uuid, 2, { ...USER, content: entry.name });
     say(app, entry.session_uuid, 3, { ...agent, reply_to_uuid: request, content: entry.result?.summary ?? `Working on: ${entry.name}.` });
   }

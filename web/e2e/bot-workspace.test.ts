@@ -80,7 +80,7 @@ describe('creating a bot', () => {
   it('shows the empty state without an error toast, and retries a failed create with the same request id', async () => {
     const page = await open('/agents/agt-triage/workspace/bot');
     await page.getByText('Start a shared conversation for your team').waitFor();
-    expect(await page.locator('.ui-toast, [data-sonner-toast], [role="status"].toast').count()).toBe(0);
+    expect(await page.locator('.ui-toast__title').count()).toBe(0);
     await control('/faults', { method: 'POST', path: '/bot$', status: 500 });
     await page.getByRole('button', { name: 'Create Bot' }).click();
     await page.getByText('Could not complete this action; please try again').waitFor();
