@@ -9,6 +9,7 @@ import { randomUUID } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
 import { notePieceSequence, recordAnswer, replayPlan } from '../session-replay.mjs';
 import { historyOf } from './session-history.mjs';
+import { answerPlanDecision, startPlanRun } from '../plan-runs.mjs';
 
 /** A question or a formal answer also becomes stored history, as the service keeps it. */
 function remember(app, sessionUuid, message) {
@@ -222,7 +223,8 @@ function toolCallEvent(answer, approval, kind, status) {
  * Streams a whole answer: the run starts, the text goes out in pieces (a thinking piece first
  * when asked), then the formal message and the run's end. Pieces are appended `batch` at a time
  * every `interval_ms`, so a client reads them while they are produced. With `approval` the run
- * stops at a tool call until an approval message names it; a cancel ends it where it stands.
+ * stops at a tool call until an approval message names it; with `plan` it first walks a plan
+ * (../plan-runs.mjs); a cancel ends it where it stands.
  */
 function scriptAnswer(app, session, options) {
   const text = String(options.text ?? '');
@@ -295,6 +297,8 @@ function scriptAnswer(app, session, options) {
         },
       };
     });
+  } else if (options.plan) {
+    startPlanRun({ run, answer, options, drip, head, tail, runEvent: (status, revision) => replyRunEvent(session, answer, status, revision) });
   } else {
     drip([...head, ...tail]);
   }
@@ -328,6 +332,13 @@ export function register(app) {
       const waiting = [...(session.runs?.values() ?? [])].find((run) => run.approval?.id === approvalId);
       if (!waiting) return sendJson(res, 409, envelope(null, { success: false, code: 409, message: 'approval is not pending', errorCode: 'approval_not_pending' }));
       waiting.approval.resume(body.metadata.tool_approval_action);
+      return sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, server_time: now, reply_runs: [] }));
+    }
+    const decision = answerPlanDecision(session, body.metadata);
+    if (decision) {
+      if (decision.status !== 200) return sendJson(res, decision.status, envelope(null, { success: false, code: decision.status, message: decision.message, errorCode: decision.errorCode }));
+      // The decision is kept as the user's message, as the service keeps it.
+      remember(app, session.uuid, { message_uuid: uuid, sender_id: senderOf(app, req), content: body.content ?? '', metadata: body.metadata, created_at: now });
       return sendJson(res, 200, envelope({ message_uuid: uuid, created_at: now, server_time: now, reply_runs: [] }));
     }
     if (session.sendFailures > 0) {

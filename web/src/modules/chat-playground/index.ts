@@ -15,3 +15,20 @@ export const loadChatPlaygroundPage = async () => ({ default: (await import('./v
 export { parseIconConfig, toolIconPresets, type ParsedIconConfig, type ToolIconTone } from './model/tool-calls/parseIconConfig';
 export { downloadViaAnchor, saveFileNatively, saveOrDownload } from './save';
 export { renderPresetIcon } from './views/tool-calls/renderPresetIcon';
+export {
+  ApprovalActionStateProvider,
+  approvalScopeKey,
+  useApprovalActionState,
+  useApprovalActionStateStore,
+  type ApprovalActionStateValue,
+} from './views/playground/ApprovalActionState';
+export { botMainSessionParams, botTaskSessionParams } from './model/bot-session/botSessionParams';
+export {
+  applySessionRowPatch,
+  replaceSessionRow,
+  sessionRowOf,
+  sessionRowPatchOf,
+  type SessionRow,
+  type SessionRowParticipantInfo,
+  type SessionRowPatch,
+} from './model/session-rows/sessionRows';

@@ -275,6 +275,18 @@ export function useConversation(input: ConversationInput) {
     );
   }, [input.sessionUuid, t, commit]);
 
+  /** One older page merged in front, for a search that must wait for it; rejects when it fails. */
+  const loadOlderPage = useCallback(async () => {
+    const now = stateRef.current;
+    const page = await loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: now.historyBeforeId, translate: t });
+    const messages = prependHistory(page.messages, stateRef.current.messages);
+    commit({ messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId });
+    stateRef.current = { ...stateRef.current, messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId };
+    return { messages, hasMore: page.hasMore, beforeId: page.nextBeforeId };
+  }, [input.sessionUuid, t, commit]);
+
+  const focusMessage = useCallback((messageId: string, offsetTop?: number) => setState((now) => ({ ...now, focus: { messageId, offsetTop, key: Date.now() } })), []);
+
   const onViewportStateChange = useCallback(
     (viewport: ViewportState) => {
       atBottomRef.current = viewport.isAtBottom;
@@ -302,5 +314,5 @@ export function useConversation(input: ConversationInput) {
 
   const reconnect = useCallback(() => reconnectRef.current?.(), []);
 
-  return { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect };
+  return { state, loadOlder, loadOlderPage, focusMessage, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect };
 }

@@ -31,6 +31,8 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   mutationsDisabled?: boolean;
   onAgentReplyRunningChange?: ((sessionUuid: string, running: boolean) => void) | undefined;
   onAgentReplySettled?: ((sessionUuid: string, requestMessageId?: string) => void) | undefined;
+  /** Takes the reader to a message (or its agent answer), loading older history as needed; once per key. */
+  messageFocusRequest?: { messageId: string; preferAgentReply?: boolean; requestKey: string | number } | undefined;
 }
 
 /** One chat session, on its own at "/playground/chat" or inside another view. */

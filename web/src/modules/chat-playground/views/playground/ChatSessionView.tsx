@@ -21,6 +21,8 @@ import { useSharedSession } from './useSharedSession';
 import { saveBlob } from './saveBlob';
 import { SessionFilesModal } from '../session-files/SessionFilesModal';
 import { draftSubmissions } from '../../model/draft/draftSubmission';
+import { usePlanPanel } from '../plan-actions/usePlanPanel';
+import { useOriginalNavigation } from '../navigation/useOriginalNavigation';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -33,7 +35,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const { t } = useTranslation('chat');
   const { page, sessionUuid: session } = props;
   const liveFilter = useRef<((message: ChatMessage) => boolean) | undefined>(undefined);
-  const { state, loadOlder, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = useConversation({ ...props, liveFilter });
+  const { state, loadOlder, loadOlderPage, focusMessage, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = useConversation({ ...props, liveFilter });
   const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
   const agentUuid = page.agentUuid ?? agent?.agentUuid;
   const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
@@ -137,12 +139,22 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     () => onSendMessage({ text: t('page.runtimeResultContinueMessageText'), content: documentOf(paragraph(t('page.runtimeResultContinueMessageText'))), mentionedTargetIds: [], mentionEntities: [], attachments: [] }),
     [onSendMessage, t],
   );
+  const plans = usePlanPanel({ workspaceUuid: props.workspaceUuid, sessionUuid: session, messages: state.messages, detail: state.detail, canAct: !disabled && !state.demo, mutate, onDetail: patchDetail });
+  const original = useOriginalNavigation({
+    messages: state.messages,
+    hasMore: state.hasMoreHistory,
+    beforeId: state.historyBeforeId,
+    ready: Boolean(state.bootstrapped) && !state.isLoadingInitial && !state.demo,
+    loadOlderPage,
+    focusMessage,
+    focusRequest: page.messageFocusRequest,
+  });
   const body = useMessageBody({
     participants: mentionParticipants,
     currentAuthorId: props.currentAuthorId,
-    approvalActionStates: sending.approvalStates,
-    onApprovalAction: sending.onApprovalAction,
-    canContinue: canSendNow,
+    approvalActionStates: plans.approvalActionStates,
+    onApprovalAction: plans.onApprovalAction,
+    canContinue: canSendNow && !plans.docked,
     onContinue: sendContinue,
   });
   return (
@@ -189,10 +201,10 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             </button>
           </div>
         )}
-        <ChatCardsProvider value={body.cards}>
+        <ChatCardsProvider value={plans.withPlanCards(body.cards)}>
           <ChatLog
             renderBody={body.renderBody}
-            messages={state.messages}
+            messages={plans.listed}
             participants={state.participants}
             currentAuthorId={props.currentAuthorId}
             currentAuthorName={props.currentAuthorName}
@@ -208,6 +220,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             focusRequestKey={state.focus?.key}
             onViewportStateChange={state.demo ? undefined : onViewportStateChange}
             onJumpToLatest={onJumpToLatest}
+            onNavigateReply={state.demo ? undefined : original.onNavigateReply}
             onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
             reasoningStateScopeKey={session}
             onDownloadAttachment={state.demo ? undefined : onDownload}
@@ -216,7 +229,10 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
           />
+          {plans.dock}
         </ChatCardsProvider>
+        {/* Hidden, not removed, while a plan card is docked: the draft stays as typed. */}
+        <div className={plans.docked ? 'chat-plan-composer chat-plan-composer--docked' : 'chat-plan-composer'}>
         <Composer
           ref={composer}
           variant="workspace"
@@ -251,12 +267,14 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           modelConfiguration={controls.modelConfiguration}
           planModeAllowed
           defaultPlanModeEnabled={state.detail?.planModeEnabled ?? false}
+          planModeResetKey={plans.planModeResetKey}
           planModeScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
           resolvedSlashParticipants={skills}
           resolvedMentionParticipants={state.participants}
           onLoadDataMentionGroup={state.demo ? undefined : fetchChatDataQuickListGroup}
           dataMentionCacheScopeKey={props.workspaceUuid}
         />
+        </div>
       </div>
     </section>
   );

@@ -6,15 +6,12 @@ import {
   isTerminalReplyRunStatus,
   localUserMessage,
   runChatRound,
-  sendActionMessage,
-  toolApprovalMessage,
   type ChatMessage,
   type ChatParticipant,
   type ChatRoundOperation,
   type ReasoningOperationType,
   type ChatSendPayload,
   type SendMessageResult,
-  type ToolApprovalAction,
 } from '../../../../chat';
 import { toast } from '../../../../ui';
 import { queuePreviewText } from '../../model/composer/composerKeys';
@@ -22,7 +19,6 @@ import { DeferredReasoning } from '../../model/list-merge/roundOperations';
 import { equivalenceKeyOf } from '../../model/list-merge/message-keys';
 import { hasActiveRun } from '../../model/rounds/activeRuns';
 import { applyRoundOperation } from '../../model/rounds/applyRoundOperation';
-import { resolvedApprovalIds } from '../../model/rounds/approvalStates';
 import { addSendEcho, hasSendEcho, removeSendEcho, type SendEchoMarks } from '../../model/session-cache/sendEcho';
 import { sessionQueues, type QueuedTask } from './executionQueues';
 
@@ -52,14 +48,13 @@ function settlesRound(operation: ChatRoundOperation): boolean {
 
 /**
  * The page's sending: rounds of the engine's driver applied to the list, the execution queue
- * while an answer runs, retry of failed sends, stop (one cancel per request) and tool approvals.
+ * while an answer runs, retry of failed sends, stop (one cancel per request).
  */
 export function useChatSending(input: SendingInput) {
   const { t } = useTranslation('chat');
   const { sessionUuid, mutate } = input;
   const [roundRunning, setRoundRunning] = useState(false);
   const [queue, setQueue] = useState<readonly QueuedTask[]>(() => sessionQueues.get(sessionUuid));
-  const [approvalStates, setApprovalStates] = useState<Record<string, string>>({});
   const latest = useRef(input);
   useLayoutEffect(() => {
     latest.current = input;
@@ -235,23 +230,6 @@ export function useChatSending(input: SendingInput) {
     [mutate, onSendMessage, roundRunning],
   );
 
-  const onApprovalAction = useCallback(
-    (approvalId: string, action: ToolApprovalAction) => {
-      // One submission per approval; it reads "Submitting..." until the stream resolves it.
-      if (approvalStates[approvalId]) return;
-      setApprovalStates((now) => ({ ...now, [approvalId]: action }));
-      sendActionMessage(sessionUuid, toolApprovalMessage(approvalId, action)).catch(() => {
-        setApprovalStates((now) => {
-          const next = { ...now };
-          delete next[approvalId];
-          return next;
-        });
-        toast.error(t('page.approvalActionError'));
-      });
-    },
-    [approvalStates, sessionUuid, t],
-  );
-
   /** Live messages the page's own round already shows stay out of the list. */
   const liveFilter = useCallback((message: ChatMessage): boolean => {
     const request = message.replyToMessageId;
@@ -277,18 +255,10 @@ export function useChatSending(input: SendingInput) {
     [sessionUuid],
   );
 
-  // "Submitting..." lasts until the stream shows the approval resolved.
-  const messagesNow = input.messages;
-  const shownApprovalStates = useMemo(() => {
-    const resolved = resolvedApprovalIds(messagesNow, approvalStates);
-    if (resolved.length === 0) return approvalStates;
-    return Object.fromEntries(Object.entries(approvalStates).filter(([id]) => !resolved.includes(id)));
-  }, [messagesNow, approvalStates]);
-
   const queueEntries = useMemo(() => queue.map((task) => ({ id: task.id, createdAt: task.createdAt, previewText: task.previewText, targetLabel: task.targetLabel })), [queue]);
 
   /** A message already accepted elsewhere (a new task's first message) is followed by a round. */
   const followAccepted = useCallback((payload: ChatSendPayload, accepted: SendMessageResult) => void startRound(payload, accepted), [startRound]);
 
-  return { followAccepted, onSendMessage, onStopRunningTask, onRemoveQueuedTask, onRetryMessage, onApprovalAction, approvalStates: shownApprovalStates, isTaskRunning, roundRunning, queue: queueEntries, liveFilter };
+  return { followAccepted, onSendMessage, onStopRunningTask, onRemoveQueuedTask, onRetryMessage, isTaskRunning, roundRunning, queue: queueEntries, liveFilter };
 }
