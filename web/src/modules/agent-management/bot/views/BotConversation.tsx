@@ -8,12 +8,13 @@ import { useLocale } from '../../../../i18n';
 import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { Button } from '../../../../ui';
-import { loadChatPlaygroundPage } from '../../../chat-playground';
+import { botMainSessionParams, botTaskSessionParams, loadChatPlaygroundPage } from '../../../chat-playground';
 import { botDraftStore } from '../model/botDraftStore';
 import type { Bot, BotTask } from '../model/botRecords';
 import type { BotTaskGroup } from '../model/botTaskPages';
 import { useBotResume } from '../useBotResume';
 import { useBotTasks } from '../useBotTasks';
+import { useInspectorAsDialog } from './useInspectorLayout';
 import { BotExecutionView } from './BotExecutionView';
 import { BotFilesPanel } from './BotFilesPanel';
 import { BotInspector, type BotInspectorPanel } from './BotInspector';
@@ -41,23 +42,26 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
   const execution = params.get('bot_view') === 'execution' && selectedTask !== null;
   const [panel, setPanel] = useState<BotInspectorPanel | null>(selectedTask && !execution ? 'detail' : null);
   const [group, setGroup] = useState<BotTaskGroup>('all');
+  const asDialog = useInspectorAsDialog();
   const tasks = useBotTasks(agentUuid, bot.uuid, group, selectedTask);
   const { reload } = tasks;
   const resumer = useBotResume(agentUuid, bot.uuid, t, () => void reload());
 
-  // The address stays in the shared conversation's form, so a message named in it belongs to it.
+  // Outside the execution view the address stays in the shared conversation's form, with the selected task added.
+  const mainAddress = useCallback(
+    (query: URLSearchParams, task: string | null) => {
+      const next = botMainSessionParams(query, mainSessionUuid);
+      if (task) next.set('bot_task', task);
+      return next;
+    },
+    [mainSessionUuid],
+  );
   useEffect(() => {
-    if (params.get('session_uuid') === mainSessionUuid && params.get('source_type') === 'bot_main') return;
-    setParams(
-      (previous) => {
-        const next = new URLSearchParams(previous);
-        next.set('session_uuid', mainSessionUuid);
-        next.set('source_type', 'bot_main');
-        return next;
-      },
-      { replace: true },
-    );
-  }, [mainSessionUuid, params, setParams]);
+    if (execution) return;
+    const next = mainAddress(params, selectedTask);
+    if (next.toString() !== params.toString()) setParams(next, { replace: true });
+  }, [execution, mainAddress, params, selectedTask, setParams]);
+  const [focusRequest, setFocusRequest] = useState<{ messageId: string; requestKey: number } | undefined>(undefined);
 
   const user = useSessionStore((state) => state.currentUser);
   const token = useSessionStore((state) => state.authToken) ?? '';
@@ -68,35 +72,23 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
     return botDraftStore.composerDraft({ workspaceUuid, userUuid, agentUuid, botUuid: bot.uuid, mainSessionUuid });
   }, [agentUuid, bot.uuid, mainSessionUuid, token, userUuid, workspaceUuid]);
 
-  const update = useCallback(
-    (change: (next: URLSearchParams) => void) =>
-      setParams((previous) => {
-        const next = new URLSearchParams(previous);
-        change(next);
-        return next;
-      }),
-    [setParams],
-  );
-  const focusMessage = (messageUuid: string) =>
-    update((next) => {
-      next.delete('bot_view');
-      next.set('session_uuid', mainSessionUuid);
-      next.set('source_type', 'bot_main');
-      next.set('message_id', messageUuid);
-    });
+  const focusMessage = (messageUuid: string) => {
+    setFocusRequest((previous) => ({ messageId: messageUuid, requestKey: (previous?.requestKey ?? 0) + 1 }));
+    if (asDialog) setPanel(null);
+  };
   const openTask = (sessionUuid: string) => {
-    update((next) => next.set('bot_task', sessionUuid));
+    setParams((previous) => mainAddress(previous, sessionUuid));
     setPanel('detail');
   };
-  const executionSearch = new URLSearchParams({ bot_task: selectedTask ?? '', bot_view: 'execution' });
+  const executionSearch = selectedTask ? botTaskSessionParams(params, mainSessionUuid, selectedTask) : params;
   const executionHref = useHref({ pathname: location.pathname, search: `?${executionSearch.toString()}` });
   // The desktop shell keeps to one window: the execution view opens in place, with a way back.
   const openExecution = (event: React.MouseEvent<HTMLAnchorElement>) => {
     if (!isDesktopShell()) return;
     event.preventDefault();
-    update((next) => next.set('bot_view', 'execution'));
+    setParams(executionSearch);
   };
-  const closeExecution = () => update((next) => next.delete('bot_view'));
+  const closeExecution = () => setParams((previous) => mainAddress(previous, selectedTask));
 
   const resumeBlocked = mutationsDisabled || OFFLINE_STATUSES.has(agentRuntimeStatus ?? '');
   const resumeControl = (task: BotTask) => ({
@@ -159,6 +151,7 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
             agentUuid={agentUuid}
             agentRuntimeStatus={agentRuntimeStatus ?? undefined}
             composerDraft={composerDraft}
+            messageFocusRequest={focusRequest}
             mutationsDisabled={mutationsDisabled}
             onAgentReplySettled={() => void reload()}
             headerActions={
