@@ -76,6 +76,54 @@ describe('entering the bot', () => {
   });
 });
 
+describe('a task', () => {
+  it('resumes an interrupted task once and opens its execution view with a way back', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    await page.getByRole('button', { name: /Clean up stale release branches/ }).click();
+    const detail = page.getByRole('complementary', { name: 'Task details' });
+    await detail.getByRole('button', { name: 'Resume task' }).click();
+    await expect.poll(async () => (await botLog()).filter((entry) => entry.path.endsWith('/bot/resume')).length).toBe(1);
+    const [resume] = (await botLog()).filter((entry) => entry.path.endsWith('/bot/resume'));
+    expect(resume?.body).toEqual({ bot_uuid: expect.any(String), task_session_uuid: expect.stringMatching(/^bot-task-/), reply_run_uuid: expect.stringMatching(/^run-/) });
+
+    const link = detail.getByRole('link', { name: 'View execution' });
+    expect(await link.getAttribute('target')).toBe('_blank');
+    const href = await link.getAttribute('href');
+    expect(href).toContain('bot_view=execution');
+    await page.goto(`${ui.url}${href ?? ''}`);
+    await page.getByRole('heading', { name: 'Clean up stale release branches', level: 2 }).waitFor();
+    await page.getByRole('button', { name: 'Back to conversation' }).click();
+    await page.getByRole('button', { name: 'Tasks', exact: true }).waitFor();
+    expect(new URL(page.url()).searchParams.get('bot_view')).toBeNull();
+  });
+
+  it('shows a result whose report was discarded with the failure hint and no link to the report', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    await page.getByRole('button', { name: /Check certificate expiry on staging/ }).click();
+    const detail = page.getByRole('complementary', { name: 'Task details' });
+    await detail.getByText('Unresolved items (2)').waitFor();
+    await detail.getByText('The result was not reported back to the conversation.').waitFor();
+    expect(await detail.getByRole('button', { name: 'View result in conversation' }).count()).toBe(0);
+  });
+});
+
+describe('deleting a bot', () => {
+  it('returns to the empty state, drops the bot parameters from the address and says so', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'More Bot actions' }).click();
+    await page.getByRole('menuitem', { name: 'Delete Bot' }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Delete' }).click();
+    await page.getByText('Start a shared conversation for your team').waitFor();
+    await page.locator('.ui-toast__title', { hasText: 'Bot deleted' }).waitFor();
+    const query = new URL(page.url()).searchParams;
+    expect([query.get('session_uuid'), query.get('source_type'), query.get('bot_task')]).toEqual([null, null, null]);
+    const [removal] = (await botLog()).filter((entry) => entry.method === 'DELETE');
+    expect(removal?.query).toMatch(/^\?bot_uuid=bot-/);
+  });
+});
+
 describe('creating a bot', () => {
   it('shows the empty state without an error toast, and retries a failed create with the same request id', async () => {
     const page = await open('/agents/agt-triage/workspace/bot');
