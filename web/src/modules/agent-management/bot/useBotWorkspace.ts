@@ -143,11 +143,12 @@ export function useBotWorkspace(agentUuid: string) {
   );
 
   const save = useCallback(
-    (change: { role: string; model: string }) =>
+    (change: { role: string; model: string; version: number }) =>
       mutate('save', async () => {
         const bot = state.bot;
         if (!bot) throw new Error('No bot');
-        const saved = await saveBotSettings(agentUuid, bot, change);
+        // The version is the one the edits were made on, not whatever the background check read since.
+        const saved = await saveBotSettings(agentUuid, { uuid: bot.uuid, version: change.version }, change);
         if (mounted.current) setState((previous) => ({ ...previous, bot: saved, error: null, conflict: false }));
       }),
     [agentUuid, mutate, state.bot],

@@ -11,7 +11,7 @@ export interface BotSettingsDialogProps {
   busy: boolean;
   conflict: boolean;
   error: string | null;
-  onSave: (change: { role: string; model: string }) => Promise<boolean>;
+  onSave: (change: { role: string; model: string; version: number }) => Promise<boolean>;
   /** Loads the latest settings; null when they could not be loaded. */
   onReload: () => Promise<Bot | null>;
   onClose: () => void;
@@ -25,7 +25,7 @@ export function BotSettingsDialog({ agentUuid, bot, busy, conflict, error, onSav
   const catalog = useAgentModelCatalog(agentUuid);
   const [role, setRole] = useState(bot.role);
   const [model, setModel] = useState(bot.model);
-  const [base, setBase] = useState({ role: bot.role, model: bot.model });
+  const [base, setBase] = useState({ role: bot.role, model: bot.model, version: bot.version });
   const [confirm, setConfirm] = useState<Confirm>(null);
   const changed = role !== base.role || model !== base.model;
   const tooLong = isRoleTooLong(role);
@@ -50,7 +50,7 @@ export function BotSettingsDialog({ agentUuid, bot, busy, conflict, error, onSav
     // The dialog now edits the latest settings; the edits made on the old ones are gone on purpose.
     setRole(latest.role);
     setModel(latest.model);
-    setBase({ role: latest.role, model: latest.model });
+    setBase({ role: latest.role, model: latest.model, version: latest.version });
   };
 
   return (
@@ -74,8 +74,8 @@ export function BotSettingsDialog({ agentUuid, bot, busy, conflict, error, onSav
             <Button
               disabled={!canSave}
               onClick={async () => {
-                if (await onSave({ role, model })) {
-                  setBase({ role, model });
+                if (await onSave({ role, model, version: base.version })) {
+                  setBase({ role, model, version: base.version + 1 });
                   onClose();
                 }
               }}
