@@ -120,6 +120,30 @@ describe('inbound trusts', () => {
     await first.getByText(`e29d7f${'*'.repeat(30)}`).waitFor();
   });
 
+  it('edits a switched-off caller without switching it on, and removes a caller after confirming', async () => {
+    const page = await open('agt-release');
+    const masked = `5a8f2c${'*'.repeat(30)}`;
+    await page.getByRole('button', { name: `More actions for ${masked}` }).click();
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Edit authorization' });
+    expect(await dialog.getByRole('textbox', { name: 'Caller Agent Identifier' }).getAttribute('readonly')).not.toBeNull();
+    expect(await dialog.getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
+    await dialog.getByRole('radio', { name: /Default permissions/ }).click();
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const [put] = await writes();
+    expect(put?.body).toMatchObject({ approval_mode: 'default', enabled: false, source_agent_uuid: '5a8f2c1d-3e4b-4c6a-9d7e-0f1a2b3c4d5e' });
+
+    await page.getByRole('button', { name: 'More actions for Ticket Reader' }).click();
+    await page.getByRole('menuitem', { name: 'Remove' }).click();
+    const confirm = page.getByRole('alertdialog');
+    await confirm.getByText('Queued calls will be canceled. Calls already running will continue').waitFor();
+    await confirm.getByRole('button', { name: 'Remove' }).click();
+    await page.locator('.agent-collaboration-panel__card', { hasText: 'Ticket Reader' }).waitFor({ state: 'detached' });
+    const removals = ((await (await control('/state', undefined, 'GET')).json()) as { log: LogEntry[] }).log.filter((entry) => entry.method === 'DELETE');
+    expect(removals.map((entry) => entry.path)).toEqual(['/api/v1/agents/agt-release/a2a/trusts/7c1e4b2a-90d3-4f6e-a8b5-2d9c0f1e3a47']);
+  });
+
   it('shows a caller known only by its uuid masked and without an identifier', async () => {
     const page = await open('agt-release');
     await page.getByText(`5a8f2c${'*'.repeat(30)}`).waitFor();
