@@ -49,7 +49,7 @@ describe('trusts', () => {
     ]);
   });
 
-  it.each([{ trusts: 'x' }, null, [], { trusts: [{ source_agent_uuid: 3 }] }])('reads %j as no trusts', (reply) => {
+  it.each([{ trusts: 'x' }, null, [], { trusts: [{ source_agent_uuid: 3 }] }, { trusts: [{ source_agent_uuid: '..' }, { source_agent_uuid: ' . ' }] }])('reads %j as no trusts', (reply) => {
     expect(readAgentA2ATrusts(reply)).toEqual([]);
   });
 
@@ -75,6 +75,7 @@ describe('trusts', () => {
     expect(readSavedTrustUuid({ trust: { source_agent_uuid: ` ${UUID} ` } })).toBe(UUID);
     expect(readSavedTrustUuid({ trust: {} })).toBeNull();
     expect(readSavedTrustUuid('x')).toBeNull();
+    expect(readSavedTrustUuid({ trust: { source_agent_uuid: '..' } })).toBeNull();
   });
 });
 

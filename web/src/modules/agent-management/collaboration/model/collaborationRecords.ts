@@ -54,8 +54,15 @@ export function readAgentA2AExport(reply: unknown, sent?: Partial<AgentA2AExport
   };
 }
 
+// The uuid goes into a request path when the trust is removed: a dot segment would name another resource.
+const pathSafeId = z
+  .string()
+  .trim()
+  .min(1)
+  .refine((value) => value !== '.' && value !== '..');
+
 const trustSchema = z.object({
-  source_agent_uuid: z.string().trim().min(1),
+  source_agent_uuid: pathSafeId,
   source_canonical_name: optionalText,
   source_display_name: optionalText,
   source_workspace_name: optionalText,
@@ -93,8 +100,8 @@ export function readAgentA2ATrusts(reply: unknown): AgentA2ATrust[] {
 /** The uuid the service answered for a saved trust, when it answered one. */
 export function readSavedTrustUuid(reply: unknown): string | null {
   const trust = reply !== null && typeof reply === 'object' ? (reply as Record<string, unknown>).trust : undefined;
-  const uuid = trust !== null && typeof trust === 'object' ? (trust as Record<string, unknown>).source_agent_uuid : undefined;
-  return typeof uuid === 'string' && uuid.trim() !== '' ? uuid.trim() : null;
+  const parsed = pathSafeId.safeParse(trust !== null && typeof trust === 'object' ? (trust as Record<string, unknown>).source_agent_uuid : undefined);
+  return parsed.success ? parsed.data : null;
 }
 
 const reachableSchema = z.object({
