@@ -152,6 +152,7 @@ describe('settings', () => {
     await control('/bump', { agent: 'agt-release' });
     await dialog.getByRole('button', { name: 'Save' }).click();
     await dialog.getByText('Another member changed these settings').waitFor();
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'bot-settings-conflict.png') });
     expect(await role.inputValue()).toBe('Answer in short bullet points.');
     expect(await dialog.getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
     await dialog.getByRole('button', { name: 'Load latest settings' }).click();
@@ -204,6 +205,10 @@ describe('looks', () => {
       await page.locator('.bot-workspace__header-actions button').first().click();
       await page.locator('.bot-workspace__task-row').first().waitFor();
       await page.screenshot({ path: path.join(TEST_RESULTS_DIR, `bot-workspace-${colorScheme}-${locale}.png`) });
+      // Narrower screens get the inspector as a dialog over the conversation.
+      await page.setViewportSize({ width: 1100, height: 800 });
+      await page.getByRole('dialog', { name: locale === 'en-US' ? 'Tasks' : '任务' }).waitFor();
+      await page.screenshot({ path: path.join(TEST_RESULTS_DIR, `bot-workspace-narrow-${colorScheme}-${locale}.png`) });
       await browser?.close();
       browser = undefined;
     }
