@@ -85,18 +85,20 @@ export function BotSettingsDialog({ agentUuid, bot, busy, conflict, error, onSav
           </>
         }
       >
-        {error ? (
-          <p className="bot-settings-dialog__error" role="alert">
-            {error}
-          </p>
-        ) : null}
-        <FormField label={t('bot.model')} {...(catalog.failed ? { error: t('bot.modelLoadFailed') } : {})}>
-          <Select options={options} value={model || null} placeholder={t('bot.inheritAgentModel')} onChange={(event) => setModel(event.target.value)} disabled={busy} />
-        </FormField>
-        <FormField label={t('bot.role')} {...(tooLong ? { error: t('bot.validation.roleTooLong') } : {})}>
-          <Textarea rows={3} value={role} maxLength={BOT_ROLE_MAX_CHARACTERS} invalid={tooLong} placeholder={t('bot.rolePlaceholder')} onChange={(event) => setRole(event.target.value)} disabled={busy} />
-        </FormField>
-        <p className="bot-settings-dialog__note">{t('bot.sharingSummary')}</p>
+        <div className="bot-settings-dialog__body">
+          {error ? (
+            <p className="bot-settings-dialog__error" role="alert">
+              {error}
+            </p>
+          ) : null}
+          <FormField label={t('bot.model')} {...(catalog.failed ? { error: t('bot.modelLoadFailed') } : {})}>
+            <Select options={options} value={model || null} placeholder={t('bot.inheritAgentModel')} onChange={(event) => setModel(event.target.value)} disabled={busy} />
+          </FormField>
+          <FormField label={t('bot.role')} {...(tooLong ? { error: t('bot.validation.roleTooLong') } : {})}>
+            <Textarea rows={3} value={role} maxLength={BOT_ROLE_MAX_CHARACTERS} invalid={tooLong} placeholder={t('bot.rolePlaceholder')} onChange={(event) => setRole(event.target.value)} disabled={busy} />
+          </FormField>
+          <p className="bot-settings-dialog__note">{t('bot.sharingSummary')}</p>
+        </div>
       </Modal>
       <AlertDialog
         open={confirm !== null}
