@@ -109,6 +109,21 @@ describe('a task', () => {
   });
 });
 
+describe('files', () => {
+  it('lists the conversation\'s files and downloads one under its name', async () => {
+    const form = new FormData();
+    form.append('file', new Blob(['build log'], { type: 'text/plain' }), 'nightly-build.log');
+    form.append('type', 'file');
+    await fetch(`${backend.url}/api/v1/sessions/bot-main-agt-release/assets`, { method: 'POST', body: form });
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'Files', exact: true }).click();
+    const panel = page.getByRole('complementary', { name: 'Files' });
+    const download = page.waitForEvent('download');
+    await panel.getByRole('button', { name: 'Download nightly-build.log' }).click();
+    expect((await download).suggestedFilename()).toBe('nightly-build.log');
+  });
+});
+
 describe('deleting a bot', () => {
   it('returns to the empty state, drops the bot parameters from the address and says so', async () => {
     const page = await open('/agents/agt-release/workspace/bot');

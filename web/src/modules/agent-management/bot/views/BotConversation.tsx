@@ -43,6 +43,7 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
   const [panel, setPanel] = useState<BotInspectorPanel | null>(selectedTask && !execution ? 'detail' : null);
   const [group, setGroup] = useState<BotTaskGroup>('all');
   const asDialog = useInspectorAsDialog();
+  const [activity, setActivity] = useState(0);
   const tasks = useBotTasks(agentUuid, bot.uuid, group, selectedTask);
   const { reload } = tasks;
   const resumer = useBotResume(agentUuid, bot.uuid, t, () => void reload());
@@ -116,7 +117,7 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
   const selected = tasks.state.selected;
   const content =
     panel === 'files' ? (
-      <BotFilesPanel sessionUuid={mainSessionUuid} onFocusMessage={focusMessage} />
+      <BotFilesPanel sessionUuid={mainSessionUuid} changeKey={activity} onFocusMessage={focusMessage} />
     ) : panel === 'detail' && selected ? (
       <BotTaskDetail
         task={selected}
@@ -153,7 +154,14 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
             composerDraft={composerDraft}
             messageFocusRequest={focusRequest}
             mutationsDisabled={mutationsDisabled}
-            onAgentReplySettled={() => void reload()}
+            onAgentReplySettled={() => {
+              setActivity((count) => count + 1);
+              void reload();
+            }}
+            onUserMessageSubmitted={() => {
+              setActivity((count) => count + 1);
+              void reload();
+            }}
             headerActions={
               <div className="bot-workspace__header-actions">
                 <Button variant={panel === 'tasks' || panel === 'detail' ? 'secondary' : 'ghost'} size="sm" aria-pressed={panel === 'tasks' || panel === 'detail'} onClick={() => toggle('tasks')}>

@@ -28,13 +28,21 @@ function formatSize(bytes: number | undefined): string {
   return `${(bytes / (1024 * 1024)).toFixed(1)} MB`;
 }
 
-export function BotFilesPanel({ sessionUuid, onFocusMessage }: { sessionUuid: string; onFocusMessage: (messageUuid: string) => void }) {
+export interface BotFilesPanelProps {
+  sessionUuid: string;
+  /** Moves on whenever the conversation may have new files (a message sent, an answer finished). */
+  changeKey: number;
+  onFocusMessage: (messageUuid: string) => void;
+}
+
+export function BotFilesPanel({ sessionUuid, changeKey, onFocusMessage }: BotFilesPanelProps) {
   const { t, formatDate } = useLocale('chat');
   const [files, setFiles] = useState<FilesState>({ items: [], page: 1, pageCount: 1, loaded: false, failed: false });
   const [downloading, setDownloading] = useState<string | null>(null);
   const running = useRef(false);
   const wanted = useRef<number | null>(null);
   const mounted = useRef(true);
+  const shownPage = useRef(1);
 
   const load = useCallback(
     async (page: number) => {
@@ -47,6 +55,7 @@ export function BotFilesPanel({ sessionUuid, onFocusMessage }: { sessionUuid: st
         let reply = await listSessionAttachments({ sessionUuid, page, pageSize: BOT_FILES_PAGE_SIZE });
         // A page past the end moves to the last one.
         if (reply.items.length === 0 && reply.pageCount > 0 && page > reply.pageCount) reply = await listSessionAttachments({ sessionUuid, page: reply.pageCount, pageSize: BOT_FILES_PAGE_SIZE });
+        shownPage.current = reply.page;
         if (mounted.current) setFiles({ items: reply.items, page: reply.page, pageCount: Math.max(1, reply.pageCount), loaded: true, failed: false });
       } catch (error) {
         if (mounted.current) setFiles((previous) => (gone(error) ? { items: [], page: 1, pageCount: 1, loaded: true, failed: false } : { ...previous, loaded: true, failed: true }));
@@ -62,11 +71,14 @@ export function BotFilesPanel({ sessionUuid, onFocusMessage }: { sessionUuid: st
 
   useEffect(() => {
     mounted.current = true;
-    void load(1);
     return () => {
       mounted.current = false;
     };
-  }, [load]);
+  }, []);
+  // Loaded when the panel opens and again, on the page shown, whenever the conversation's files may have changed.
+  useEffect(() => {
+    void load(shownPage.current);
+  }, [load, changeKey]);
 
   const download = async (file: SessionAsset) => {
     if (downloading) return;
