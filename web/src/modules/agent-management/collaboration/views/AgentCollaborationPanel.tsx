@@ -149,6 +149,7 @@ export function AgentCollaborationPanel(props: AgentCollaborationPanelProps) {
         />
         <CollaborationDescription
           shown={shownDescription}
+          saved={card.description}
           editable={editable}
           busy={data.cardBusy}
           draft={descriptionDraft}

@@ -4,6 +4,8 @@ import { Button, FormField, Textarea, toast } from '../../../../ui';
 export interface CollaborationDescriptionProps {
   /** The card's text, or the proposed introduction when the card has none. */
   shown: string;
+  /** The description the card holds (empty when none is saved yet). */
+  saved: string;
   editable: boolean;
   busy: boolean;
   draft: string | null;
@@ -12,7 +14,7 @@ export interface CollaborationDescriptionProps {
 }
 
 /** What the agent offers to callers: read-only until edited, saved as a whole. */
-export function CollaborationDescription({ shown, editable, busy, draft, onDraftChange, onSave }: CollaborationDescriptionProps) {
+export function CollaborationDescription({ shown, saved, editable, busy, draft, onDraftChange, onSave }: CollaborationDescriptionProps) {
   const { t } = useLocale('agents');
   const editing = draft !== null;
   return (
@@ -41,7 +43,7 @@ export function CollaborationDescription({ shown, editable, busy, draft, onDraft
           </Button>
           <Button
             size="sm"
-            disabled={busy || draft === shown}
+            disabled={busy || draft.trim() === saved}
             onClick={async () => {
               if (await onSave(draft)) {
                 toast.success(t('workspace.collaboration.feedback.cardSaved'));
