@@ -7,6 +7,7 @@ import { useLocale } from '../../../../i18n';
 import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { ActionMenu, AlertDialog, Badge, Button, ErrorStateCard, LoadingStateCard, StateEmpty, toast } from '../../../../ui';
+import { ApprovalActionStateProvider, useApprovalActionStateStore } from '../../../chat-playground';
 import { BOT_CAPABILITY_REQUIRED, isBotCreator } from '../model/botRecords';
 import { useBotWorkspace } from '../useBotWorkspace';
 import { BotConversation } from './BotConversation';
@@ -28,6 +29,9 @@ export function BotWorkspace({ agentUuid, agentRuntimeStatus }: BotWorkspaceProp
   const { t } = useLocale('chat');
   const { state, retry: load, create, save, reload, remove, clearError } = useBotWorkspace(agentUuid);
   const [dialog, setDialog] = useState<'settings' | 'delete' | null>(null);
+  // One approval state for the shared conversation and every task's execution view, so an approval
+  // sent in one still reads as submitting after moving to the other and back.
+  const approvalState = useApprovalActionStateStore();
   const [, setParams] = useSearchParams();
   const userUuid = accountUuidOf(useSessionStore((store) => store.currentUser));
   const bot = state.bot;
@@ -106,15 +110,17 @@ export function BotWorkspace({ agentUuid, agentRuntimeStatus }: BotWorkspaceProp
       {state.phase === 'shown' && bot && state.mainSessionUuid ? (
         <>
           {capabilityNotice}
-          <BotConversation
-            key={bot.uuid}
-            agentUuid={agentUuid}
-            agentRuntimeStatus={agentRuntimeStatus}
-            bot={bot}
-            mainSessionUuid={state.mainSessionUuid}
-            mutationsDisabled={state.capability.value !== BOT_CAPABILITY_REQUIRED}
-            menu={menu}
-          />
+          <ApprovalActionStateProvider value={approvalState}>
+            <BotConversation
+              key={bot.uuid}
+              agentUuid={agentUuid}
+              agentRuntimeStatus={agentRuntimeStatus}
+              bot={bot}
+              mainSessionUuid={state.mainSessionUuid}
+              mutationsDisabled={state.capability.value !== BOT_CAPABILITY_REQUIRED}
+              menu={menu}
+            />
+          </ApprovalActionStateProvider>
         </>
       ) : (
         <>
