@@ -104,6 +104,7 @@ describe('inbound trusts', () => {
     await page.getByRole('button', { name: 'Add authorization' }).click();
     await dialog.getByRole('textbox', { name: 'Caller Agent Identifier' }).fill('ticket-reader_q1w2e3');
     await dialog.getByText('This caller already exists. Edit its authorization instead').waitFor();
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'agent-collaboration-duplicate-caller.png') });
     expect(await dialog.getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
   });
 

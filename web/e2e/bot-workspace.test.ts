@@ -147,6 +147,7 @@ describe('creating a bot', () => {
     await control('/faults', { method: 'POST', path: '/bot$', status: 500 });
     await page.getByRole('button', { name: 'Create Bot' }).click();
     await page.getByText('Could not complete this action; please try again').waitFor();
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'bot-empty-state-error.png') });
     await page.getByRole('button', { name: 'Create Bot' }).click();
     await page.getByRole('button', { name: 'Tasks', exact: true }).waitFor();
     const creates = (await botLog()).filter((entry) => entry.method === 'POST' && entry.path.endsWith('/agt-triage/bot'));

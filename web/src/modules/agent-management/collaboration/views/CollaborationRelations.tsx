@@ -63,7 +63,9 @@ export function CollaborationRelations(props: CollaborationRelationsProps) {
                   </>
                 ) : null}
               </div>
-              <span className="agent-collaboration-panel__card-identifier">{identifier ? `@${identifier}` : t('workspace.collaboration.relations.identifierUnavailable')}</span>
+              <span className={`agent-collaboration-panel__card-identifier${identifier ? '' : ' agent-collaboration-panel__card-identifier--missing'}`}>
+                {identifier ? `@${identifier}` : t('workspace.collaboration.relations.identifierUnavailable')}
+              </span>
               <dl className="agent-collaboration-panel__facts">
                 <dt>{t('workspace.collaboration.relations.workspaceLabel')}</dt>
                 <dd>{trust.sourceWorkspaceName || t('workspace.collaboration.relations.workspaceUnavailable')}</dd>

@@ -46,39 +46,41 @@ export function TrustDialog({ form, trusts, busy, onChange, onClose, onSave }: T
       onConfirm={onSave}
       className="agent-collaboration-panel__dialog"
     >
-      <FormField label={t('workspace.collaboration.fields.sourceAgentUuid')} {...(duplicate ? { error: t('workspace.collaboration.errors.duplicateTrust') } : {})}>
-        <Input
-          aria-label={t('workspace.collaboration.fields.sourceAgentUuid')}
-          value={form.editing ? (form.editing.sourceCanonicalName ?? form.editing.sourceAgentUuid) : form.caller}
-          readOnly={form.editing !== null}
-          placeholder={t('workspace.collaboration.fields.sourceAgentPlaceholder')}
-          autoCapitalize="none"
-          autoCorrect="off"
-          spellCheck={false}
-          invalid={duplicate}
-          onChange={(event) => onChange({ ...form, caller: event.target.value })}
-        />
-      </FormField>
-      <FormField label={t('workspace.collaboration.fields.approvalMode')}>
-        <RadioGroup
-          value={form.approvalMode === 'trusted_full' ? 'full_access' : 'default'}
-          aria-label={t('workspace.collaboration.fields.approvalMode')}
-          onValueChange={(value: string) => onChange({ ...form, approvalMode: value === 'full_access' ? 'trusted_full' : 'default' })}
-          options={[
-            { value: 'default', label: <ModeLabel title={t('workspace.collaboration.approvalMode.default')} description={t('workspace.collaboration.approvalMode.defaultDescription')} /> },
-            { value: 'full_access', label: <ModeLabel title={t('workspace.collaboration.approvalMode.fullAccess')} description={t('workspace.collaboration.approvalMode.fullAccessDescription')} /> },
-          ]}
-        />
-      </FormField>
-      <FormField label={t('workspace.collaboration.fields.guardPrompt')}>
-        <Textarea
-          aria-label={t('workspace.collaboration.fields.guardPrompt')}
-          rows={3}
-          value={form.guardPrompt}
-          placeholder={t('workspace.collaboration.fields.guardPromptPlaceholder')}
-          onChange={(event) => onChange({ ...form, guardPrompt: event.target.value })}
-        />
-      </FormField>
+      <div className="agent-collaboration-panel__dialog-body">
+        <FormField label={t('workspace.collaboration.fields.sourceAgentUuid')} {...(duplicate ? { error: t('workspace.collaboration.errors.duplicateTrust') } : {})}>
+          <Input
+            aria-label={t('workspace.collaboration.fields.sourceAgentUuid')}
+            value={form.editing ? (form.editing.sourceCanonicalName ?? form.editing.sourceAgentUuid) : form.caller}
+            readOnly={form.editing !== null}
+            placeholder={t('workspace.collaboration.fields.sourceAgentPlaceholder')}
+            autoCapitalize="none"
+            autoCorrect="off"
+            spellCheck={false}
+            invalid={duplicate}
+            onChange={(event) => onChange({ ...form, caller: event.target.value })}
+          />
+        </FormField>
+        <FormField label={t('workspace.collaboration.fields.approvalMode')}>
+          <RadioGroup
+            value={form.approvalMode === 'trusted_full' ? 'full_access' : 'default'}
+            aria-label={t('workspace.collaboration.fields.approvalMode')}
+            onValueChange={(value: string) => onChange({ ...form, approvalMode: value === 'full_access' ? 'trusted_full' : 'default' })}
+            options={[
+              { value: 'default', label: <ModeLabel title={t('workspace.collaboration.approvalMode.default')} description={t('workspace.collaboration.approvalMode.defaultDescription')} /> },
+              { value: 'full_access', label: <ModeLabel title={t('workspace.collaboration.approvalMode.fullAccess')} description={t('workspace.collaboration.approvalMode.fullAccessDescription')} /> },
+            ]}
+          />
+        </FormField>
+        <FormField label={t('workspace.collaboration.fields.guardPrompt')}>
+          <Textarea
+            aria-label={t('workspace.collaboration.fields.guardPrompt')}
+            rows={3}
+            value={form.guardPrompt}
+            placeholder={t('workspace.collaboration.fields.guardPromptPlaceholder')}
+            onChange={(event) => onChange({ ...form, guardPrompt: event.target.value })}
+          />
+        </FormField>
+      </div>
     </Modal>
   );
 }
