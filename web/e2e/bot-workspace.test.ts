@@ -204,6 +204,19 @@ describe('task list', () => {
   });
 });
 
+describe('a replaced bot', () => {
+  it('stops showing the old bot\'s tasks and offers to open the new one', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    await page.locator('.bot-workspace__task-row').first().waitFor();
+    await control('/seed', { agent: 'agt-release', tasks: 3 });
+    await page.getByText('This Agent has a new Bot; refresh to open it').first().waitFor({ timeout: 20_000 });
+    await page.getByRole('button', { name: 'Refresh' }).click();
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    await expect.poll(() => page.locator('.bot-workspace__task-row').count(), { timeout: 10_000 }).toBe(3);
+  });
+});
+
 describe('capability', () => {
   it('keeps a conversation readable but unchangeable when the agent does not handle bots yet', async () => {
     await control('/capability', { agent: 'agt-release', value: 'v2' });
