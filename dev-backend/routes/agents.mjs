@@ -58,6 +58,7 @@ function agentRecord(fields) {
     },
     metadata: {
       scene: 'default',
+      capabilities: { bot: 'v6' },
       agent_profile: { soul: { content: fields.soul ?? SOUL }, restriction: { content: fields.restriction ?? RESTRICTION } },
       ...(fields.metadata ?? {}),
     },

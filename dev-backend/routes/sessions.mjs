@@ -58,6 +58,12 @@ export function sessionOf(app, uuid) {
 }
 
 /** Appends events to the log, numbering them, and wakes every open stream of the session. */
+/** Adds to a session's stored record (its name, source type, ...), for areas that seed sessions of their own. */
+export function describeSession(app, uuid, record) {
+  const session = sessionOf(app, uuid);
+  session.record = { ...(session.record ?? {}), ...record };
+}
+
 export function appendSessionEvents(app, uuid, events) {
   const session = sessionOf(app, uuid);
   for (const event of events) {

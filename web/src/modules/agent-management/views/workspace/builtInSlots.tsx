@@ -3,6 +3,7 @@ import { Suspense } from 'react';
 import { MessageChannelsViewLazy } from '../../channels';
 import { AgentWorkspaceKnowledgeLazy } from '../../knowledge';
 import { registerWorkspaceSlot, type WorkspaceKnowledgeSlotProps, type WorkspaceMessageChannelsSlotProps } from './workspaceSlots';
+import './botCollaborationSlots';
 
 // The knowledge base and the message channels belong to this module; they fill their slots
 // the same way the other modules' consoles do, each a lazy chunk of its own.

@@ -1,0 +1,97 @@
+// The task list of the shared conversation: pages of 50 loaded together, reloaded every 5 seconds
+// and whenever asked, each session shown once. After each load the bot is read again, so a list
+// that belongs to a replaced bot is never shown as this bot's.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+
+import { isForbidden, loadBot, loadBotTasks } from './botApi';
+import type { BotTask } from './model/botRecords';
+import { BOT_TASK_PAGE_SIZE, hasMoreBotTasks, mergeBotTaskPages, type BotTaskGroup } from './model/botTaskPages';
+
+export const BOT_TASK_REFRESH_MS = 5_000;
+
+export type BotTasksError = 'forbidden' | 'identityChanged' | 'tasksFailed';
+
+export interface BotTasksState {
+  rows: BotTask[];
+  loaded: boolean;
+  loading: boolean;
+  hasMore: boolean;
+  error: BotTasksError | null;
+  selected: BotTask | null;
+  selectedMissing: boolean;
+}
+
+export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGroup, selectedSession: string | null) {
+  // Pages, their count and whether they loaded belong to one filter; another filter starts from its first page.
+  const [held, setHeld] = useState<{ group: BotTaskGroup; pages: BotTask[][]; count: number; loaded: boolean }>({ group, pages: [], count: 1, loaded: false });
+  const current = held.group === group ? held : { group, pages: [], count: 1, loaded: false };
+  const { pages, count: pageCount, loaded } = current;
+  const setPages = useCallback((next: BotTask[][]) => setHeld((previous) => ({ ...(previous.group === group ? previous : { count: 1 }), group, pages: next, loaded: true })), [group]);
+  const [loading, setLoading] = useState(false);
+  const [error, setError] = useState<BotTasksError | null>(null);
+  const [fetched, setFetched] = useState<{ session: string; task: BotTask | null } | null>(null);
+  const seq = useRef(0);
+
+  const reload = useCallback(async () => {
+    const mine = ++seq.current;
+    setLoading(true);
+    try {
+      const loadedPages = await Promise.all(Array.from({ length: pageCount }, (_, index) => loadBotTasks(agentUuid, group, index * BOT_TASK_PAGE_SIZE)));
+      let selected: { session: string; task: BotTask | null } | null = null;
+      if (selectedSession && !mergeBotTaskPages(loadedPages).some((task) => task.session_uuid === selectedSession)) {
+        const [task] = await loadBotTasks(agentUuid, 'all', 0, selectedSession);
+        selected = { session: selectedSession, task: task?.session_uuid === selectedSession ? task : null };
+      }
+      const bot = await loadBot(agentUuid);
+      if (mine !== seq.current) return;
+      if (bot?.uuid !== botUuid) {
+        setPages([]);
+        setError('identityChanged');
+      } else {
+        // A short page ends the list: pages after it would only repeat what is known.
+        const end = loadedPages.findIndex((page) => page.length < BOT_TASK_PAGE_SIZE);
+        setPages(end === -1 ? loadedPages : loadedPages.slice(0, end + 1));
+        setFetched(selected);
+        setError(null);
+      }
+    } catch (failure) {
+      if (mine !== seq.current) return;
+      setPages(isForbidden(failure) ? [] : pages);
+      setError(isForbidden(failure) ? 'forbidden' : 'tasksFailed');
+    } finally {
+      if (mine === seq.current) setLoading(false);
+    }
+    // The pages held are only the fallback of a failed load, not a reason to load again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [agentUuid, botUuid, group, pageCount, selectedSession, setPages]);
+
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    let stopped = false;
+    const tick = async () => {
+      await reload();
+      if (!stopped) timer = setTimeout(() => void tick(), BOT_TASK_REFRESH_MS);
+    };
+    void tick();
+    return () => {
+      stopped = true;
+      seq.current += 1;
+      if (timer) clearTimeout(timer);
+    };
+  }, [reload]);
+
+  const rows = useMemo(() => mergeBotTaskPages(pages), [pages]);
+  const fromRows = selectedSession ? rows.find((task) => task.session_uuid === selectedSession) : undefined;
+  const selected = fromRows ?? (fetched?.session === selectedSession ? fetched.task : null);
+  const state: BotTasksState = {
+    rows,
+    loaded,
+    loading,
+    hasMore: hasMoreBotTasks(pages) && pages.length >= pageCount,
+    error,
+    selected,
+    selectedMissing: Boolean(selectedSession) && !selected && fetched?.session === selectedSession,
+  };
+  const loadMore = useCallback(() => setHeld((previous) => (previous.group === group ? { ...previous, count: previous.count + 1 } : previous)), [group]);
+  return { state, reload, loadMore };
+}
