@@ -62,6 +62,7 @@ const SAMPLE_BINDINGS: readonly { platform: string; name: string; status: string
   { platform: 'feishu', name: 'Ops Assistant', status: 'running' },
   { platform: 'dingtalk', name: 'On-call bot', status: 'running' },
   { platform: 'weixin', name: 'Release desk', status: 'stopped' },
+  { platform: 'slack', name: 'sre-helper', status: 'running' },
 ];
 
 /** Instant-messaging bindings per agent: a few samples on first sight, then what calls make of them. */

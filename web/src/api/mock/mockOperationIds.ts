@@ -2,9 +2,9 @@
 // made before they arrive waits for them instead of reaching the network. A test keeps this list
 // and the handlers in step.
 export const MOCKED_OPERATION_IDS: readonly string[] = [
-  'credits', 'exchangeAuthToken', 'fetchCurrentUser', 'getCurrentDeployment', 'postMeStream', 'getWorkspaceRelevantInfoList',
+  'exchangeAuthToken', 'fetchCurrentUser', 'getCurrentDeployment', 'postMeStream', 'getWorkspaceRelevantInfoList',
   'getWorkspaceDataQuickList', 'getWorkspaceAgentCreditUsageOverview', 'getUserSksCurrent', 'postUserSks',
-  'pageInfo', 'fetchSessionList', 'createSession', 'postSessionsSummary', 'fetchSessionDetail', 'updateSession', 'deleteSession',
+  'fetchSessionList', 'createSession', 'postSessionsSummary', 'fetchSessionDetail', 'updateSession', 'deleteSession',
   'updateSessionStatus', 'putSessionsBySessionUuidApprovalMode', 'getSessionsBySessionUuidBootstrap', 'fetchSessionMessages',
   'sendSessionMessage', 'cancelSessionMessage', 'streamSessionEvents', 'getSessionsBySessionUuidReplyRunsByReplyRunIdEvents',
   'getSessionsBySessionUuidReadState', 'postSessionsBySessionUuidRead', 'getSessionsBySessionUuidAttachments', 'getLantrelTask',

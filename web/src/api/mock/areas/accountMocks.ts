@@ -1,6 +1,6 @@
 // The signed-in user, the workspace and its catalogues, the user event stream and personal keys.
 import { MOCK_WORKSPACE_UUID } from '../mockAgentStore';
-import { adaptMockTemplate } from '../adaptTemplate';
+import { adaptMockTemplate, MOCK_EPOCH_MS } from '../adaptTemplate';
 import { answer, answerStream, type MockHandlerMap } from '../mockHandlers';
 
 const ACCOUNT_UUID = 'acnt_mock_001';
@@ -43,9 +43,23 @@ function creditUsageOverview(range: string, timezone: string) {
   const ranking = USAGE_AGENTS.map((agent) => ({
     agent_uuid: agent,
     credits: daily.filter((row) => row.agent_uuid === agent).reduce((total, row) => total + Number(row.credits), 0),
-  }));
+  })).sort((a, b) => b.credits - a.credits);
   const sum = ranking.reduce((total, row) => total + row.credits, 0);
   return { range, timezone, generated_at: start, daily_usage: daily, ranking, summary: { yesterday: { credits: 21 }, this_week: { credits: Math.min(sum, 140) }, this_month: { credits: sum } } };
+}
+
+function userSecretKey(uuid: string) {
+  return {
+    uuid,
+    sk: 'sk-mock-0000-not-a-real-key',
+    sk_prefix: 'sk-mock',
+    account_uuid: ACCOUNT_UUID,
+    anchor_workspace_uuid: MOCK_WORKSPACE_UUID,
+    expires_at: null,
+    last_used_at: null,
+    created_at: MOCK_EPOCH_MS,
+    updated_at: MOCK_EPOCH_MS,
+  };
 }
 
 export function accountMocks(): MockHandlerMap {
@@ -53,7 +67,7 @@ export function accountMocks(): MockHandlerMap {
     exchangeAuthToken: () => ({ token: MOCK_SESSION_TOKEN }),
     fetchCurrentUser: (args) => ({ ...structuredClone(MOCK_CURRENT_USER), current_workspace_uuid: args.envelopeOptions.workspaceUuid ?? MOCK_WORKSPACE_UUID }),
     getCurrentDeployment: () => ({ deployment_type: 'saas' }),
-    postMeStream: answerStream({ type: 'session.updated', payload: { session_uuid: 'ses_mock_001', title: 'Weekly release check', updated_at: '' } }),
+    postMeStream: answerStream({ type: 'heartbeat', payload: { workspace_uuid: MOCK_WORKSPACE_UUID, sent_at: '' } }),
     getWorkspaceRelevantInfoList: answer({
       roleInfos: { data: [{ role_uuid: 'role_support', display_name: 'Support', desc: 'First-line support staff' }] },
       acntInfos: {
@@ -71,26 +85,8 @@ export function accountMocks(): MockHandlerMap {
     },
     getWorkspaceAgentCreditUsageOverview: (args) =>
       creditUsageOverview(typeof args.query?.range === 'string' ? args.query.range : '7d', typeof args.query?.timezone === 'string' ? args.query.timezone : 'UTC'),
-    getUserSksCurrent: answer({
-      uuid: 'sk_mock_1',
-      sk_prefix: 'sk-mock',
-      account_uuid: ACCOUNT_UUID,
-      anchor_workspace_uuid: MOCK_WORKSPACE_UUID,
-      expires_at: '',
-      last_used_at: '',
-      created_at: '',
-      updated_at: '',
-    }),
-    postUserSks: answer({
-      uuid: 'sk_mock_2',
-      sk: 'sk-mock-not-a-real-key',
-      sk_prefix: 'sk-mock',
-      account_uuid: ACCOUNT_UUID,
-      anchor_workspace_uuid: MOCK_WORKSPACE_UUID,
-      expires_at: '',
-      last_used_at: '',
-      created_at: '',
-      updated_at: '',
-    }),
+    // The key service stamps its records in milliseconds.
+    getUserSksCurrent: answer(userSecretKey('sk_mock_1')),
+    postUserSks: (args) => ({ ...userSecretKey('sk_mock_2'), expires_at: (args.body as { expires_at?: unknown } | undefined)?.expires_at ?? null }),
   };
 }

@@ -1,6 +1,9 @@
 // Scheduled work: the scheduled-job service and the older scheduled-task records only the
 // in-page backend still serves.
+import type { ApiMockHandler } from '../../dispatcher';
+import { adaptMockTemplate } from '../adaptTemplate';
 import { answer, answerList, answerRecord, type MockHandlerMap } from '../mockHandlers';
+import { mockListReply } from '../mockReplies';
 
 const JOB = {
   uuid: 'job_mock_1',
@@ -52,6 +55,15 @@ const LEGACY_TASK = {
   updated_at: '',
 };
 
+/** The older record names its agent `agent_uuid`; the console reads `target_agent_uuid` as well. */
+function legacyTask(template: Record<string, unknown>): ApiMockHandler {
+  return (args) => withTargetAgent(adaptMockTemplate(template, args));
+}
+
+function withTargetAgent(record: Record<string, unknown>): Record<string, unknown> {
+  return { ...record, target_agent_uuid: record.agent_uuid };
+}
+
 export function scheduleMocks(): MockHandlerMap {
   return {
     getScheduledJobs: answerList({ data: [JOB], pageInfo: { pageIndex: 1, pageSize: 10, totalCount: 0 } }),
@@ -62,10 +74,16 @@ export function scheduleMocks(): MockHandlerMap {
     postScheduledJobsByJobUuidRun: answer({ ...RUN, status: 'queued', finished_at: null }),
     getScheduledJobsByJobUuidRuns: answerList({ data: [RUN], pageInfo: { pageIndex: 1, pageSize: 10, totalCount: 0 } }),
     putScheduledJobsByJobUuidStatus: answerRecord(JOB, 'job_uuid'),
-    fetchScheduledTaskList: answerList({ data: [LEGACY_TASK], pageInfo: { pageIndex: 1, pageSize: 10, totalCount: 0 } }),
-    createScheduledTask: answer(LEGACY_TASK),
-    fetchScheduledTaskDetail: answer(LEGACY_TASK),
-    updateScheduledTask: answer(LEGACY_TASK),
+    fetchScheduledTaskList: (args) => {
+      // "all" is no status a task can have: it asks for no filter.
+      const { status, ...rest } = args.query ?? {};
+      const query = status === 'all' ? rest : args.query;
+      const page = mockListReply({ data: [LEGACY_TASK], pageInfo: { pageIndex: 1, pageSize: 10, totalCount: 0 } }, { ...args, ...(query ? { query } : {}) });
+      return { ...page, data: (page.data as Record<string, unknown>[]).map(withTargetAgent) };
+    },
+    createScheduledTask: legacyTask(LEGACY_TASK),
+    fetchScheduledTaskDetail: legacyTask(LEGACY_TASK),
+    updateScheduledTask: legacyTask(LEGACY_TASK),
     runScheduledTask: answer({ ...RUN, job_uuid: 'task_mock_1', status: 'queued', finished_at: null }),
     fetchScheduledTaskRuns: answerList({ data: [{ ...RUN, job_uuid: 'task_mock_1' }], pageInfo: { pageIndex: 1, pageSize: 10, totalCount: 0 } }),
   };
