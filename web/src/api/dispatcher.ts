@@ -44,6 +44,33 @@ export function isApiMockEnabled(): boolean {
   }
 }
 
+/**
+ * How the built-in handlers arrive. Nothing of them loads until a call wants a mock answer (the
+ * global switch on, or an operation set to mode "mock"); such a call waits for them first.
+ */
+let mockInstaller: (() => Promise<void>) | null = null;
+let installation: Promise<void> | null = null;
+
+export function setApiMockInstaller(install: (() => Promise<void>) | null): void {
+  mockInstaller = install;
+  installation = null;
+}
+
+/** Installs the built-in handlers once; a failed attempt is tried again by the next call. */
+export function installApiMockHandlers(): Promise<void> {
+  if (!mockInstaller) return Promise.resolve();
+  installation ??= mockInstaller().catch((error: unknown) => {
+    installation = null;
+    throw error;
+  });
+  return installation;
+}
+
+function wantsMock(operationId: string): boolean {
+  const mode = getApiOperationMode(operationId);
+  return mode === 'mock' || (mode === 'inherit' && isApiMockEnabled());
+}
+
 export function registerApiMocks(map: Record<string, ApiMockHandler>): void {
   for (const [operationId, handler] of Object.entries(map)) handlers.set(operationId, handler);
 }
@@ -82,6 +109,8 @@ export function hasApiMock(operationId: string): boolean {
 export function setApiOperationMode(operationId: string, mode: ApiOperationMode): void {
   if (mode === 'inherit') modes.delete(operationId);
   else modes.set(operationId, mode);
+  // Fetched at once, so that readers of `resolvesToMock` soon see the handler in place.
+  if (mode === 'mock') installApiMockHandlers().catch(() => undefined);
 }
 
 export function clearApiOperationMode(operationId: string): void {
@@ -150,11 +179,22 @@ async function answerFromMock(operationId: string, args: ApiOperationArgs): Prom
   }
 }
 
+/** Waits for the built-in handlers when this call wants a mock answer; a failed install fails the call. */
+async function handlersReadyFor(operationId: string, args: ApiOperationArgs): Promise<void> {
+  if (!wantsMock(operationId)) return;
+  try {
+    await installApiMockHandlers();
+  } catch (error) {
+    throw mockFailure(operationId, args, error);
+  }
+}
+
 export async function dispatchApiOperation<T>(
   operationId: string,
   args: ApiOperationArgs,
   realRequest: () => Promise<T>,
 ): Promise<T> {
+  await handlersReadyFor(operationId, args);
   return resolvesToMock(operationId) ? ((await answerFromMock(operationId, args)) as T) : realRequest();
 }
 
@@ -175,7 +215,12 @@ export function dispatchApiStream<T>(
   args: ApiOperationArgs,
   realStream: () => JsonLinesStream<T>,
 ): JsonLinesStream<T> {
-  return resolvesToMock(operationId) ? mockStream<T>(() => answerFromMock(operationId, args)) : realStream();
+  if (resolvesToMock(operationId)) return mockStream<T>(() => answerFromMock(operationId, args));
+  if (!wantsMock(operationId) || !mockInstaller) return realStream();
+  return (async function* afterInstall() {
+    await handlersReadyFor(operationId, args);
+    yield* resolvesToMock(operationId) ? mockStream<T>(() => answerFromMock(operationId, args)) : realStream();
+  })();
 }
 
 /**
@@ -215,6 +260,8 @@ export async function withRealOperations<T>(operationIds: readonly string[], cal
 export function resetApiDispatcherForTests(): void {
   handlers.clear();
   lazySources.clear();
+  mockInstaller = null;
+  installation = null;
   modes.clear();
   overrides.clear();
   mockSwitch = configuredMockSwitch;

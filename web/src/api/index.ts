@@ -18,6 +18,8 @@ export {
   dispatchApiStream,
   registerApiMocks,
   registerLazyApiMocks,
+  setApiMockInstaller,
+  installApiMockHandlers,
   ApiMockFailure,
   preloadApiMocks,
   hasApiMock,

@@ -10,6 +10,7 @@ import {
   registerApiMocks,
   registerLazyApiMocks,
   resetApiDispatcherForTests,
+  setApiMockInstaller,
   setApiOperationMode,
 } from '../dispatcher';
 import { fetchAgentDetail, fetchSessionDetail, postMeStream } from '../operations';
@@ -84,6 +85,53 @@ describe('handlers that load on first use', () => {
     const seen: unknown[] = [];
     for await (const event of postMeStream({ skip_history: true })) seen.push(event);
     expect(seen).toEqual([{ type: 'a' }]);
+  });
+});
+
+describe('the built-in handlers, fetched when a call first wants them', () => {
+  const installer = (handlers: Record<string, () => unknown>) =>
+    vi.fn(async () => registerLazyApiMocks(Object.keys(handlers), async () => handlers));
+
+  it('are not fetched while the switch is off and no operation is set to mode "mock"', async () => {
+    const calls = stubFetch(() => jsonReply(200, ok({ from: 'real' })));
+    const install = installer({ fetchSessionDetail: () => ({ from: 'mock' }) });
+    setApiMockInstaller(install);
+    configureApiMockSwitch(() => false);
+    await expect(fetchSessionDetail({ session_uuid: 's' })).resolves.toEqual({ from: 'real' });
+    expect(install).not.toHaveBeenCalled();
+    expect(calls).toHaveLength(1);
+  });
+
+  it.each([
+    ['the switch on', true, 'inherit'],
+    ['mode "mock" with the switch off', false, 'mock'],
+  ] as const)('answer the first call with %s, which waits for them', async (_name, switchOn, mode) => {
+    const calls = stubFetch(() => jsonReply(200, ok({ from: 'real' })));
+    const install = installer({ fetchSessionDetail: () => ({ from: 'mock' }), postMeStream: () => [{ type: 'a' }] });
+    setApiMockInstaller(install);
+    configureApiMockSwitch(() => switchOn);
+    setApiOperationMode('fetchSessionDetail', mode);
+    setApiOperationMode('postMeStream', mode);
+    await expect(fetchSessionDetail({ session_uuid: 's' })).resolves.toEqual({ from: 'mock' });
+    const seen: unknown[] = [];
+    for await (const event of postMeStream({})) seen.push(event);
+    expect(seen).toEqual([{ type: 'a' }]);
+    expect(install).toHaveBeenCalledTimes(1);
+    expect(calls).toEqual([]);
+  });
+
+  it('fail the call, not reach the network, when they cannot be fetched; the next call tries again', async () => {
+    const calls = stubFetch(() => jsonReply(200, ok({ from: 'real' })));
+    const install = vi
+      .fn<() => Promise<void>>()
+      .mockRejectedValueOnce(new Error('chunk missing'))
+      .mockImplementation(async () => registerLazyApiMocks(['fetchSessionDetail'], async () => ({ fetchSessionDetail: () => ({ from: 'mock' }) })));
+    setApiMockInstaller(install);
+    configureApiMockSwitch(() => true);
+    const error = await fetchSessionDetail({ session_uuid: 's' }).catch((caught: unknown) => caught);
+    expect(isHttpError(error) && error.message).toBe('chunk missing');
+    await expect(fetchSessionDetail({ session_uuid: 's' })).resolves.toEqual({ from: 'mock' });
+    expect(calls).toEqual([]);
   });
 });
 
