@@ -13,17 +13,13 @@ export const MISSING_ROOT_MESSAGE = 'Application root element is missing';
 export async function boot(): Promise<void> {
   try {
     await loadRemoteRuntimeConfig();
-    const [{ App }, { appConfig }, { applyFavicon }, { AppProviders }, { createRoot }, { enableBuiltInApiMocks }] = await Promise.all([
+    const [{ App }, { appConfig }, { applyFavicon }, { AppProviders }, { createRoot }] = await Promise.all([
       import('../app/App'),
       import('../config'),
       import('./favicon'),
       import('../app/providers'),
       import('react-dom/client'),
-      import('../api/mock/builtInApiMocks'),
     ]);
-    // With the mock switch on the in-page backend is in place before the first call; should it
-    // fail to arrive, each mocked call fails on its own instead of the whole start.
-    await enableBuiltInApiMocks().catch(() => undefined);
     applyFavicon(appConfig.faviconHref);
     document.title = appConfig.appName;
 

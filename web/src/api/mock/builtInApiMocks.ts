@@ -1,6 +1,6 @@
 // Hands the dispatcher the way to fetch the in-page backend. The handlers stay out of the start
-// of the page: they arrive only when a call wants them, or before the first call when the mock
-// switch is on.
+// of the page: they arrive when a call first wants them, and with the mock switch on they start
+// loading as soon as the sign-in gate sets up requests.
 import { installApiMockHandlers, isApiMockEnabled, setApiMockInstaller } from '../dispatcher';
 
 export function enableBuiltInApiMocks(): Promise<void> {
