@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 
 import { MOCK_AUTH_TOKEN } from '../../session/gate/bootstrapRun';
+import { resolvesToMock } from '../dispatcher';
 import * as operations from '../operations';
+import { SESSION_MODEL_OPERATION_ID } from '../operations';
 import { MOCK_SESSION_TOKEN } from './areas/accountMocks';
 import { createCoreApiMocks } from './coreApiMocks';
 import { MOCKED_OPERATION_IDS } from './mockOperationIds';
@@ -41,6 +43,10 @@ describe('the in-page backend', () => {
 
 describe('every catalogue operation with the switch on', () => {
   setUpMockBackend();
+
+  it('lets the chat keep a session model change to itself', () => {
+    expect(resolvesToMock(SESSION_MODEL_OPERATION_ID)).toBe(true);
+  });
 
   it.each(catalogue.map(([name, op]) => [name, op] as const))('%s is answered in the page, its reply as the operation reads it', async (_name, op) => {
     const controller = new AbortController();

@@ -5,7 +5,7 @@ export const MOCKED_OPERATION_IDS: readonly string[] = [
   'exchangeAuthToken', 'fetchCurrentUser', 'getCurrentDeployment', 'postMeStream', 'getWorkspaceRelevantInfoList',
   'getWorkspaceDataQuickList', 'getWorkspaceAgentCreditUsageOverview', 'getUserSksCurrent', 'postUserSks',
   'fetchSessionList', 'createSession', 'postSessionsSummary', 'fetchSessionDetail', 'updateSession', 'deleteSession',
-  'updateSessionStatus', 'putSessionsBySessionUuidApprovalMode', 'getSessionsBySessionUuidBootstrap', 'fetchSessionMessages',
+  'updateSessionStatus', 'putSessionsBySessionUuidApprovalMode', 'putSessionsBySessionUuidModel', 'getSessionsBySessionUuidBootstrap', 'fetchSessionMessages',
   'sendSessionMessage', 'cancelSessionMessage', 'streamSessionEvents', 'getSessionsBySessionUuidReplyRunsByReplyRunIdEvents',
   'getSessionsBySessionUuidReadState', 'postSessionsBySessionUuidRead', 'getSessionsBySessionUuidAttachments', 'getLantrelTask',
   'getLantrelTaskContext',

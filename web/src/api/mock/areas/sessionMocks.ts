@@ -74,6 +74,8 @@ export function sessionMocks(): MockHandlerMap {
     deleteSession: () => null,
     updateSessionStatus: answer({ session: { session_uuid: 'ses_mock_1', status: 'active' } }),
     putSessionsBySessionUuidApprovalMode: answer({ approval_mode: 'on' }),
+    // Never dispatched: the chat asks whether this id resolves to the mock and then keeps its own value.
+    putSessionsBySessionUuidModel: answer({ session_uuid: 'ses_mock_1', model_config: { model: 'auto' } }),
     getSessionsBySessionUuidBootstrap: (args) => ({ ...historyPage(args), replay: [] }),
     fetchSessionMessages: historyPage,
     sendSessionMessage: (args) => ({ ...adaptMockTemplate({ message_uuid: 'msg_mock_2', reply_runs: [] }, args), server_time: new Date().toISOString() }),
