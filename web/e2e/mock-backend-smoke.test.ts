@@ -1,7 +1,7 @@
-// A walk over the signed-in pages with the mock switch on, in both languages: every page must open
-// without an uncaught error, a failed request, the route-error page, an error toast or a raw
-// translation key. Operations with an id are answered in the page; the few without one reach the
-// loopback backend.
+// A walk over the signed-in pages and the public share page with the mock switch on, in both
+// languages: every page must open without an uncaught error, a failed request, the route-error
+// page, an error toast or a raw translation key. Operations with an id are answered in the page;
+// the few without one reach the loopback backend.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
@@ -51,14 +51,24 @@ interface Findings {
   problems: string[];
 }
 
-async function visit(page: Page, route: string, findings: Findings): Promise<void> {
+async function visit(page: Page, route: string, findings: Findings, ready?: string): Promise<void> {
   await page.goto(`${ui.url}${route}`);
   await page.waitForLoadState('networkidle');
+  if (ready) await page.locator(ready).first().waitFor({ timeout: 20_000 });
   await page.locator('main, [role="main"], .agents-page, .settings-page').first().waitFor({ state: 'attached' }).catch(() => undefined);
   if ((await page.locator('.error-demo-page').count()) > 0) findings.problems.push(`${route}: route-error page`);
   for (const toast of await page.locator('.ui-toast--error').allInnerTexts()) findings.problems.push(`${route}: error toast ${toast.replace(/\s+/g, ' ')}`);
   const raw = RAW_KEY.exec(await page.locator('body').innerText());
   if (raw) findings.problems.push(`${route}: raw key ${raw[1]}`);
+}
+
+async function shareToken(): Promise<string> {
+  await fetch(`${backend.url}/__test/history/shared-mock/generate`, { method: 'POST', body: JSON.stringify({ count: 6, seed: 3 }) });
+  const reply = await fetch(`${backend.url}/api/v1/sessions/shared-mock/shares?share_base_url=${encodeURIComponent(`${ui.url}/share/session`)}`, {
+    method: 'POST',
+    body: JSON.stringify({ expires_at: null }),
+  });
+  return ((await reply.json()) as { content: { token: string } }).content.token;
 }
 
 beforeAll(async () => {
@@ -97,6 +107,8 @@ describe('the signed-in pages with the mock switch on', () => {
       if (response.status() >= 400 && !response.url().endsWith('/no-remote-config.json')) findings.problems.push(`${response.request().method()} ${response.url()}: ${response.status()}`);
     });
     for (const route of ROUTES) await visit(page, route, findings);
+    // The public share page reads a snapshot by its token alone, from the loopback.
+    await visit(page, `/share/session#${await shareToken()}`, findings, '.collaboration-chat-panel__log [data-message-id]');
     // Without the brand's own account pages, the sign-in addresses lead into the application.
     for (const route of ['/login', '/register']) {
       await page.goto(`${ui.url}${route}`);
