@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { setUpMockBackend } from '../../api/mock/testing/setUpMockBackend';
-import { deleteAgentRecord, listAgents, loadAccessSubjectOptions, loadAgentCreateCheck, loadAgentDetail, loadAgentStatuses, loadInstallCommands, renewAgentSubscription, saveAgentProfile } from './api';
+import { deleteAgentRecord, listAgents, uploadAgentAvatar, loadAccessSubjectOptions, loadAgentCreateCheck, loadAgentDetail, loadAgentStatuses, loadInstallCommands, renewAgentSubscription, saveAgentProfile } from './api';
 import { createIntegration, deleteIntegration, fetchAllIntegrations, fetchConnectorCatalogue, setAccountRuntime, startQrLogin } from './channels/api';
 import { readChannelLists } from './channels/model/channelLists';
 import { readChannelLogin } from './channels/model/channelConnection';
@@ -36,6 +36,8 @@ describe('agent list and records', () => {
     expect(detail.draft.soul).toContain('文档助手');
     expect((await loadAccessSubjectOptions()).length).toBeGreaterThan(0);
     expect((await loadInstallCommands('agt_mock_001')).commands.host).toContain('kak_mock');
+    const avatar = await uploadAgentAvatar(new File([new Uint8Array([137, 80, 78, 71])], 'face.png', { type: 'image/png' }));
+    expect(avatar).toMatchObject({ iconKey: 'icon_mock_001', iconUrl: expect.stringMatching(/^blob:/) });
   });
 
   it('keeps profile changes, deletions and renewals for the page', async () => {

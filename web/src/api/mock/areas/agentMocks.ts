@@ -20,6 +20,7 @@ export function agentMocks(agents: MockAgentStore): MockHandlerMap {
     return agent;
   };
   let observability = { enabled: false, revision: 1 };
+  let icons = 0;
   const observabilityReply = () => ({
     self_observability: { ...observability, state: 'applied', applied_enabled: observability.enabled, applied_revision: observability.revision, error_code: '' },
     updated_at: new Date().toISOString(),
@@ -80,7 +81,12 @@ export function agentMocks(agents: MockAgentStore): MockHandlerMap {
       if (agent.status === 'payment_failed') agent.status = 'idle';
       return { subscription: { status: 'active' } };
     },
-    uploadAgentIcon: () => ({ icon_key: 'icon_mock_1', icon_url: '' }),
+    // The picture stays in the page: its address is a local one for the chosen file.
+    uploadAgentIcon: (args) => {
+      icons += 1;
+      const file = args.body instanceof FormData ? args.body.get('file') : null;
+      return { icon_key: `icon_mock_${String(icons).padStart(3, '0')}`, icon_url: file instanceof Blob ? URL.createObjectURL(file) : '' };
+    },
     getAgentsByAgentUuidSkillsQuickList: (args) => ({ data: [1, 2, 3].map((i) => adaptMockTemplate(SKILL_QUICK_ROW, args, i)) }),
   };
 }
