@@ -1,7 +1,7 @@
 // Operations named by id either reach the backend or, in mock mode, the in-page fake backend.
 // Only operations with a registered handler can be mocked; everything else is always real.
 import { appConfig } from '../config';
-import type { JsonLinesStream } from '../http';
+import { isHttpError, makeHttpError, notifyHttpError, type JsonLinesStream } from '../http';
 import type { EnvelopeOptions } from './envelope';
 
 export type ApiOperationMode = 'mock' | 'real' | 'inherit';
@@ -17,6 +17,11 @@ export interface ApiOperationArgs {
 export type ApiMockHandler = (args: ApiOperationArgs) => unknown;
 
 const handlers = new Map<string, ApiMockHandler>();
+/**
+ * Handlers known by id whose code loads on first use. Their ids count as registered from the
+ * start, so a call made before the code has arrived waits for it instead of going to the network.
+ */
+const lazySources = new Map<string, () => Promise<void>>();
 const modes = new Map<string, ApiOperationMode>();
 /**
  * Modes that calls in flight impose on an operation, newest last. Overlapping calls each add and
@@ -39,17 +44,73 @@ export function isApiMockEnabled(): boolean {
   }
 }
 
+/**
+ * How the built-in handlers arrive. Nothing of them loads until a call wants a mock answer (the
+ * global switch on, or an operation set to mode "mock"); such a call waits for them first.
+ */
+let mockInstaller: (() => Promise<void>) | null = null;
+let installation: Promise<void> | null = null;
+
+export function setApiMockInstaller(install: (() => Promise<void>) | null): void {
+  mockInstaller = install;
+  installation = null;
+}
+
+/** Installs the built-in handlers once; a failed attempt is tried again by the next call. */
+export function installApiMockHandlers(): Promise<void> {
+  if (!mockInstaller) return Promise.resolve();
+  installation ??= mockInstaller().catch((error: unknown) => {
+    installation = null;
+    throw error;
+  });
+  return installation;
+}
+
+function wantsMock(operationId: string): boolean {
+  const mode = getApiOperationMode(operationId);
+  return mode === 'mock' || (mode === 'inherit' && isApiMockEnabled());
+}
+
 export function registerApiMocks(map: Record<string, ApiMockHandler>): void {
   for (const [operationId, handler] of Object.entries(map)) handlers.set(operationId, handler);
 }
 
+/**
+ * Announces handlers for `operationIds` whose code `load` fetches once, when one of them is first
+ * needed (or when `preloadApiMocks` runs). Handlers registered directly keep precedence.
+ */
+export function registerLazyApiMocks(operationIds: readonly string[], load: () => Promise<Record<string, ApiMockHandler>>): void {
+  let loading: Promise<void> | null = null;
+  const source = () => {
+    loading ??= load().then(
+      (map) => {
+        for (const [id, handler] of Object.entries(map)) if (!handlers.has(id)) handlers.set(id, handler);
+        for (const id of operationIds) if (lazySources.get(id) === source) lazySources.delete(id);
+      },
+      (error: unknown) => {
+        loading = null;
+        throw error;
+      },
+    );
+    return loading;
+  };
+  for (const id of operationIds) if (!handlers.has(id)) lazySources.set(id, source);
+}
+
+/** Loads every announced handler now, so that later calls find them in place. */
+export async function preloadApiMocks(): Promise<void> {
+  await Promise.all([...new Set(lazySources.values())].map((source) => source()));
+}
+
 export function hasApiMock(operationId: string): boolean {
-  return handlers.has(operationId);
+  return handlers.has(operationId) || lazySources.has(operationId);
 }
 
 export function setApiOperationMode(operationId: string, mode: ApiOperationMode): void {
   if (mode === 'inherit') modes.delete(operationId);
   else modes.set(operationId, mode);
+  // Fetched at once, so that readers of `resolvesToMock` soon see the handler in place.
+  if (mode === 'mock') installApiMockHandlers().catch(() => undefined);
 }
 
 export function clearApiOperationMode(operationId: string): void {
@@ -65,9 +126,67 @@ export function getApiOperationMode(operationId: string): ApiOperationMode {
 
 /** Whether a call of this operation would be answered by its mock handler now. */
 export function resolvesToMock(operationId: string): boolean {
-  if (!handlers.has(operationId)) return false;
+  if (!hasApiMock(operationId)) return false;
   const mode = getApiOperationMode(operationId);
   return mode === 'mock' || (mode === 'inherit' && isApiMockEnabled());
+}
+
+async function handlerFor(operationId: string): Promise<ApiMockHandler> {
+  await lazySources.get(operationId)?.();
+  const handler = handlers.get(operationId);
+  if (!handler) throw new Error(`No mock handler for ${operationId}`);
+  return handler;
+}
+
+/** What a mock handler throws to answer like a failed envelope: its code, error code and message. */
+export class ApiMockFailure extends Error {
+  constructor(
+    readonly code: number,
+    readonly errorCode: string,
+    message: string,
+  ) {
+    super(message);
+    this.name = 'ApiMockFailure';
+  }
+}
+
+/** A handler that fails fails the call the way a failed backend reply does: an `HttpError` with its toast. */
+function mockFailure(operationId: string, args: ApiOperationArgs, error: unknown): unknown {
+  if (isHttpError(error)) return error;
+  const envelope =
+    error instanceof ApiMockFailure
+      ? { code: error.code, errorCode: error.errorCode, message: error.message }
+      : { code: 500, message: error instanceof Error ? error.message : String(error) };
+  const failure = makeHttpError({
+    message: 'Vorn API 请求失败',
+    translationKey: 'httpError.business',
+    method: 'MOCK',
+    url: operationId,
+    body: envelope,
+    cause: error,
+    showErrorToast: args.envelopeOptions.showErrorToast,
+    suppressErrorToastCodes: args.envelopeOptions.suppressErrorToastCodes,
+  });
+  notifyHttpError(failure);
+  return failure;
+}
+
+async function answerFromMock(operationId: string, args: ApiOperationArgs): Promise<unknown> {
+  try {
+    return await (await handlerFor(operationId))(args);
+  } catch (error) {
+    throw mockFailure(operationId, args, error);
+  }
+}
+
+/** Waits for the built-in handlers when this call wants a mock answer; a failed install fails the call. */
+async function handlersReadyFor(operationId: string, args: ApiOperationArgs): Promise<void> {
+  if (!wantsMock(operationId)) return;
+  try {
+    await installApiMockHandlers();
+  } catch (error) {
+    throw mockFailure(operationId, args, error);
+  }
 }
 
 export async function dispatchApiOperation<T>(
@@ -75,12 +194,12 @@ export async function dispatchApiOperation<T>(
   args: ApiOperationArgs,
   realRequest: () => Promise<T>,
 ): Promise<T> {
-  const handler = resolvesToMock(operationId) ? handlers.get(operationId) : undefined;
-  return handler ? ((await handler(args)) as T) : realRequest();
+  await handlersReadyFor(operationId, args);
+  return resolvesToMock(operationId) ? ((await answerFromMock(operationId, args)) as T) : realRequest();
 }
 
-async function* mockStream<T>(answer: unknown): AsyncGenerator<T, void, undefined> {
-  const events = await answer;
+async function* mockStream<T>(answer: () => Promise<unknown>): AsyncGenerator<T, void, undefined> {
+  const events = await answer();
   if (events && typeof (events as AsyncIterable<T>)[Symbol.asyncIterator] === 'function') {
     yield* events as AsyncIterable<T>;
   } else if (Array.isArray(events)) {
@@ -96,8 +215,12 @@ export function dispatchApiStream<T>(
   args: ApiOperationArgs,
   realStream: () => JsonLinesStream<T>,
 ): JsonLinesStream<T> {
-  const handler = resolvesToMock(operationId) ? handlers.get(operationId) : undefined;
-  return handler ? mockStream<T>(handler(args)) : realStream();
+  if (resolvesToMock(operationId)) return mockStream<T>(() => answerFromMock(operationId, args));
+  if (!wantsMock(operationId) || !mockInstaller) return realStream();
+  return (async function* afterInstall() {
+    await handlersReadyFor(operationId, args);
+    yield* resolvesToMock(operationId) ? mockStream<T>(() => answerFromMock(operationId, args)) : realStream();
+  })();
 }
 
 /**
@@ -136,6 +259,9 @@ export async function withRealOperations<T>(operationIds: readonly string[], cal
 /** Clears handlers and modes (tests only). */
 export function resetApiDispatcherForTests(): void {
   handlers.clear();
+  lazySources.clear();
+  mockInstaller = null;
+  installation = null;
   modes.clear();
   overrides.clear();
   mockSwitch = configuredMockSwitch;

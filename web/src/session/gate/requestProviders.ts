@@ -1,4 +1,5 @@
 import { setEnvelopeTokenProvider, setEnvelopeWorkspaceProvider } from '../../api';
+import { enableBuiltInApiMocks } from '../../api/mock/builtInApiMocks';
 import {
   composeHttpErrorToast,
   isAuthExpiredError,
@@ -38,6 +39,8 @@ export function installRequestProviders(): void {
   installHttpSinks();
   setEnvelopeTokenProvider(() => useSessionStore.getState().authToken);
   setEnvelopeWorkspaceProvider(() => useSessionStore.getState().currentWorkspaceUuid);
+  // Calls that want the in-page backend wait for it; with the switch on it starts loading now.
+  enableBuiltInApiMocks().catch(() => undefined);
 }
 
 /** The session-expired sink: one re-authentication per page life, announced once. */

@@ -1,0 +1,33 @@
+// The operations the in-page backend answers, known without loading its handlers, so that a call
+// made before they arrive waits for them instead of reaching the network. A test keeps this list
+// and the handlers in step.
+export const MOCKED_OPERATION_IDS: readonly string[] = [
+  'exchangeAuthToken', 'fetchCurrentUser', 'getCurrentDeployment', 'postMeStream', 'getWorkspaceRelevantInfoList',
+  'getWorkspaceDataQuickList', 'getWorkspaceAgentCreditUsageOverview', 'getUserSksCurrent', 'postUserSks',
+  'fetchSessionList', 'createSession', 'postSessionsSummary', 'fetchSessionDetail', 'updateSession', 'deleteSession',
+  'updateSessionStatus', 'putSessionsBySessionUuidApprovalMode', 'putSessionsBySessionUuidModel', 'getSessionsBySessionUuidBootstrap', 'fetchSessionMessages',
+  'sendSessionMessage', 'cancelSessionMessage', 'streamSessionEvents', 'getSessionsBySessionUuidReplyRunsByReplyRunIdEvents',
+  'getSessionsBySessionUuidReadState', 'postSessionsBySessionUuidRead', 'getSessionsBySessionUuidAttachments', 'getLantrelTask',
+  'getLantrelTaskContext',
+  'fetchAgentList', 'fetchAvailableAgentList', 'createAgent', 'fetchAgentDetail', 'updateAgent', 'deleteAgent', 'getAgentsStatuses',
+  'fetchAgentCreateCheck', 'getAgentsNameCheck', 'getAgentsSummary', 'getAgentsKphcliInstallConfig', 'agentAutoUpdate',
+  'getAgentsByAgentUuidInstallConfig', 'fetchAgentSelfObservability', 'updateAgentSelfObservability',
+  'postAgentsByAgentUuidSubscriptionRenew', 'uploadAgentIcon', 'getAgentsByAgentUuidSkillsQuickList',
+  'fetchAgentChannelGatewayConnectors', 'fetchAgentChannelGatewayConnector', 'startAgentChannelGatewayLogin',
+  'pollAgentChannelGatewayLogin', 'startAgentChannelGatewayAccount', 'stopAgentChannelGatewayAccount', 'fetchAgentIMIntegrations',
+  'createAgentIMIntegration', 'updateAgentIMIntegration', 'deleteAgentIMIntegration', 'getAgentA2ATrusts', 'putAgentA2ATrust',
+  'deleteAgentA2ATrust', 'getAgentA2AExport', 'putAgentA2AExport', 'getAgentA2AReachableAgents',
+  'getScheduledJobs', 'postScheduledJobs', 'getScheduledJobsByJobUuid', 'putScheduledJobsByJobUuid', 'deleteScheduledJobsByJobUuid',
+  'postScheduledJobsByJobUuidRun', 'getScheduledJobsByJobUuidRuns', 'putScheduledJobsByJobUuidStatus', 'fetchScheduledTaskList',
+  'createScheduledTask', 'fetchScheduledTaskDetail', 'updateScheduledTask', 'runScheduledTask', 'fetchScheduledTaskRuns',
+  'fetchSkillList', 'createSkill', 'fetchSkillDetail', 'updateSkill', 'deleteSkill', 'getSkillsBySkillUuidPackageTree',
+  'getSkillsBySkillUuidPackageFile', 'fetchMcpServerList', 'createMcpServer', 'fetchMcpServerDetail', 'updateMcpServer',
+  'deleteMcpServer', 'updateMcpServerStatus', 'getMcpServersByServerUuidTools', 'postMcpServersByServerUuidToolsDiscover',
+  'postMcpServersToolsDiscover',
+  'fetchNotificationList', 'markNotificationRead', 'streamNotifications', 'fetchTagList', 'fetchWorkspaceList',
+  'fetchAuditMessageList', 'exportAuditMessages', 'fetchAgentConnections', 'fetchAgentTokenUsage', 'fetchSystemHealth',
+  'fetchSystemMetrics', 'fetchDashboardOverview', 'fetchRoutingRuleList', 'fetchBlacklistEntryList',
+  'fetchAgentServiceRuntimeConfig', 'fetchAgentServiceInstallPlan', 'postAgentServiceInstallReport', 'fetchAgentServiceModelConfig',
+  'fetchAgentServiceUpgradeStatus', 'fetchScheduledTaskRunDetail', 'fetchSessionParticipants', 'postSessionSeen',
+  'postSessionIntervene',
+];
