@@ -4,6 +4,7 @@ import type { KeyboardEvent, ReactNode } from 'react';
 import { renderPresetIcon } from '../../chat-playground';
 import { cx } from '../../../ui';
 import { toolIconPresets } from '../model';
+import './skills.css';
 
 export function SkillIcon({ icon }: { icon: string }) {
   const tone = toolIconPresets.find((preset) => preset.name === icon)?.tone ?? 'amber';
