@@ -47,6 +47,7 @@ describe('agent skill bindings', () => {
     const pdf = toggle(page, 'PDF Toolkit');
     expect(await pdf.getAttribute('aria-checked')).toBe('false');
     expect(await page.getByRole('switch').count()).toBeGreaterThan(0);
+    await app.screenshot(page, 'agent-skill-bindings');
     await pdf.click();
     await page.getByText('Skill activated').first().waitFor();
     expect(await pdf.getAttribute('aria-checked')).toBe('true');
