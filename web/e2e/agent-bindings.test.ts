@@ -72,6 +72,21 @@ describe('agent skill bindings', () => {
     await page.waitForFunction(() => document.querySelector('[aria-label="Use SQL Helper in this Agent"]')?.getAttribute('aria-checked') === 'false');
   });
 
+  it('shows a skill paused while runtime sync is off; its blocked switch says why and changes nothing', async () => {
+    await app.control('POST', '/__test/agent-bindings/installation', { agentUuid: AGENT, type: 'skills', resourceName: 'release-notes', fields: { report_state: 'disabled_by_agent_config' } });
+    const page = await openView('skills');
+    const notes = toggle(page, 'release-notes');
+    expect(await notes.getAttribute('aria-checked')).toBe('false');
+    expect(await notes.getAttribute('aria-disabled')).toBe('true');
+    // Still reachable from the keyboard: a blocked switch explains itself instead of changing.
+    await notes.focus();
+    await page.keyboard.press('Space');
+    await page.getByText('Waiting for Agent sync').first().waitFor();
+    expect(await bindingRequests('PUT', /\/status$/)).toHaveLength(0);
+    await page.getByRole('button', { name: /Runtime status of release-notes/ }).click();
+    await page.waitForURL((url) => url.pathname === `/agents/${AGENT}/workspace/profile`);
+  });
+
   it('reloads on a status event for this agent and skills only', async () => {
     const page = await openView('skills');
     await page.getByRole('switch', { name: 'Use release-notes in this Agent' }).waitFor();

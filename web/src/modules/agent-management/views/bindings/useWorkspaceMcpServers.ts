@@ -6,7 +6,7 @@ export const MCP_BINDING_PAGE_SIZE = 100;
 
 async function loadBindableServers(): Promise<BindableMcpServer[]> {
   const cards = await fetchMcpServerList({ pageSize: MCP_BINDING_PAGE_SIZE, showErrorToast: false });
-  return cards.map((card) => ({ id: card.serverUuid, name: card.name.trim() || card.serverUuid, description: '' }));
+  return cards.map((card) => ({ id: card.serverUuid, name: card.name.trim() || card.serverUuid, description: card.description ?? '' }));
 }
 
 const NO_SERVERS: BindableMcpServer[] = [];
