@@ -54,8 +54,14 @@ export function keepServedTools(next: ResourceInstallation, last: ResourceInstal
   };
 }
 
-/** What a new report of the installations ends: entries, overlays and errors. */
+/** What a new report of the installations ends: entries, overlays and errors (the same state when nothing ends). */
 export function reconcileRefresh(state: RefreshState, reported: ReadonlyMap<string, ResourceInstallation>, bound: ReadonlySet<string>): RefreshState {
+  const next = reconcileOnce(state, reported, bound);
+  const same = next.entries.size === state.entries.size && next.overlays.size === state.overlays.size && next.errors.size === state.errors.size && [...next.errors].every(([id, error]) => state.errors.get(id) === error);
+  return same ? state : next;
+}
+
+function reconcileOnce(state: RefreshState, reported: ReadonlyMap<string, ResourceInstallation>, bound: ReadonlySet<string>): RefreshState {
   const entries = new Map(state.entries);
   const overlays = new Map(state.overlays);
   const errors = new Map(state.errors);

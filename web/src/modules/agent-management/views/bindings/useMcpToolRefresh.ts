@@ -52,7 +52,9 @@ export function useMcpToolRefresh({ agentUuid, boundMcpUuids, enabled, installat
   const change = useCallback((forKey: string, next: (previous: KeyedState) => Partial<KeyedState>) => {
     setStored((previous) => {
       const base = previous.key === forKey ? previous : blank(forKey);
-      const value = { ...base, ...next(base) };
+      const patch = next(base);
+      if (base === previous && (Object.keys(patch) as Array<keyof KeyedState>).every((name) => patch[name] === base[name])) return previous;
+      const value = { ...base, ...patch };
       if (keyRef.current === forKey) stateRef.current = value.refresh;
       return value;
     });
