@@ -20,7 +20,8 @@ import './agentBindings.css';
 export function AgentMcpServersView(props: WorkspaceBindingsSlotProps) {
   const { t } = useLocale('agent-bindings');
   const currentWorkspace = useSessionStore((store) => store.currentWorkspaceUuid) ?? '';
-  const workspaceUuid = props.detail?.workspaceUuid || currentWorkspace;
+  // The session's workspace first: the shared event stream follows the workspace of its newest subscriber.
+  const workspaceUuid = currentWorkspace || props.detail?.workspaceUuid || '';
   const catalogue = useWorkspaceMcpServers(props.agentUuid);
   const [search, setSearch] = useState('');
   const boundIds = props.detail?.mcpServerUuids ?? [];

@@ -21,7 +21,8 @@ const GROUPS: readonly SkillGroupFilter[] = ['all', 'builtin', 'market', 'custom
 export function AgentSkillsView(props: WorkspaceBindingsSlotProps) {
   const { t } = useLocale('agent-bindings');
   const currentWorkspace = useSessionStore((store) => store.currentWorkspaceUuid) ?? '';
-  const workspaceUuid = props.detail?.workspaceUuid || currentWorkspace;
+  // The session's workspace first: the shared event stream follows the workspace of its newest subscriber.
+  const workspaceUuid = currentWorkspace || props.detail?.workspaceUuid || '';
   const catalogue = useWorkspaceSkills();
   const [group, setGroup] = useState<SkillGroupFilter>('all');
   const [search, setSearch] = useState('');
