@@ -87,6 +87,14 @@ describe('agent skill bindings', () => {
     await page.waitForURL((url) => url.pathname === `/agents/${AGENT}/workspace/profile`);
   });
 
+  it('reinstalls a failed skill from its status and reports it activated', async () => {
+    const page = await openView('skills');
+    await page.getByRole('button', { name: /^Reinstall: Runtime status of incident-summary/ }).click();
+    await page.getByText('Skill activated').first().waitFor();
+    expect(await bindingRequests('POST', /^\/api\/v1\/agents\/agt-release\/skills\/[^/]+:retry$/)).toHaveLength(1);
+    expect(await toggle(page, 'incident-summary').getAttribute('aria-checked')).toBe('true');
+  });
+
   it('reloads on a status event for this agent and skills only', async () => {
     const page = await openView('skills');
     await page.getByRole('switch', { name: 'Use release-notes in this Agent' }).waitFor();

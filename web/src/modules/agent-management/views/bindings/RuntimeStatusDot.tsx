@@ -34,14 +34,15 @@ export function RuntimeStatusDot({ name, installation, bound, mutating, canManag
     );
   } else if (blocked && canManage) {
     trigger = (
-      <Button className="agent-workspace-page__runtime-status-trigger" size="sm" variant="ghost" aria-label={statusLabel} onClick={onResolveBlocker}>
+      <Button className="agent-workspace-page__runtime-status-trigger" size="sm" variant="ghost" aria-label={`${t('workspace.resourceRuntime.status.viewResolution')}: ${statusLabel}`} onClick={onResolveBlocker}>
         {t('workspace.resourceRuntime.status.viewResolution')}
       </Button>
     );
   } else if (tone?.tone === 'failed' && canManage) {
+    const action = t(uninstall ? 'workspace.resourceRuntime.status.retryUninstall' : 'workspace.resourceRuntime.status.reinstall');
     trigger = (
-      <Button className="agent-workspace-page__runtime-status-trigger" size="sm" variant="ghost" aria-label={statusLabel} onClick={onRetry}>
-        {t(uninstall ? 'workspace.resourceRuntime.status.retryUninstall' : 'workspace.resourceRuntime.status.reinstall')}
+      <Button className="agent-workspace-page__runtime-status-trigger" size="sm" variant="ghost" aria-label={`${action}: ${statusLabel}`} onClick={onRetry}>
+        {action}
       </Button>
     );
   } else {
