@@ -99,13 +99,14 @@ describe('agent skill bindings', () => {
     const page = await openView('skills');
     await page.getByRole('switch', { name: 'Use release-notes in this Agent' }).waitFor();
     const listPath = /^\/api\/v1\/agents\/agt-release\/skills$/;
+    await expect.poll(async () => ((await app.control('GET', '/__test/me-stream')) as { open: number }).open).toBeGreaterThan(0);
     const before = (await bindingRequests('GET', listPath)).length;
     const event = (agent: string, type: string) => ({ type: 'agent_resource_status_changed', payload: { metadata: { agent_uuid: agent, resource_type: type, resource_uuid: 'x' } } });
-    await app.control('POST', '/__test/me-stream/events', { events: [event('agt-triage', 'skills'), event(AGENT, 'mcps')] });
-    await page.waitForTimeout(400);
-    expect((await bindingRequests('GET', listPath)).length).toBe(before);
-    await app.control('POST', '/__test/me-stream/events', { events: [event(AGENT, 'skills')] });
-    await expect.poll(async () => (await bindingRequests('GET', listPath)).length).toBe(before + 1);
+    // The foreign events go first on the same stream: any reload they caused would be requested
+    // before the one this agent's event causes.
+    await app.control('POST', '/__test/me-stream/events', { events: [event('agt-triage', 'skills'), event(AGENT, 'mcps'), event(AGENT, 'skills')] });
+    await expect.poll(async () => (await bindingRequests('GET', listPath)).length).toBeGreaterThan(before);
+    expect((await bindingRequests('GET', listPath)).length).toBe(before + 1);
   });
 });
 
