@@ -87,6 +87,13 @@ describe('agent skill bindings', () => {
     await page.waitForURL((url) => url.pathname === `/agents/${AGENT}/workspace/profile`);
   });
 
+  it('opens a skill preview from its card, built-in ones included, which have no switch', async () => {
+    const page = await openView('skills');
+    expect(await toggle(page, 'Web Search').count()).toBe(0);
+    await page.getByRole('button', { name: 'Open Web Search' }).click();
+    await page.getByRole('dialog', { name: 'Web Search' }).getByText('SKILL.md').first().waitFor();
+  });
+
   it('reinstalls a failed skill from its status and reports it activated', async () => {
     const page = await openView('skills');
     await page.getByRole('button', { name: /^Reinstall: Runtime status of incident-summary/ }).click();
