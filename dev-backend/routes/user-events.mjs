@@ -16,6 +16,13 @@ export function register(app) {
   let nextId = 1;
   const open = () => connections.filter((c) => c.closedAt === null);
   const describe = ({ res: _res, ...rest }) => rest;
+  // Other areas announce their own changes (an installation that settled, ...) on every open stream.
+  app.state.userEvents = {
+    publish(events) {
+      const text = events.map((event) => `${JSON.stringify(event)}\n`).join('');
+      for (const connection of open()) connection.res.write(text);
+    },
+  };
 
   app.post('/api/v1/me/stream', async (req, res) => {
     const text = (await readBody(req)).toString('utf8');

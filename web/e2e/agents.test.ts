@@ -248,7 +248,7 @@ describe('agent workspace', () => {
     await shot(page, `agents-workspace-${colorScheme}`);
     await nav.getByRole('link', { name: 'Skills' }).click();
     await page.waitForURL((url) => url.pathname === '/agents/agt-triage/workspace/skills');
-    await page.getByText('Skills is not available yet').waitFor();
+    await page.getByRole('heading', { level: 2, name: 'Skills' }).waitFor();
   });
 
   it('a scheduled run on the chat path opens the scheduled view', async () => {

@@ -9,6 +9,7 @@ export const NAMESPACES = [
   'common',
   'agent-management',
   'agents',
+  'agent-bindings',
   'billing',
   'chat',
   'chat-playground',

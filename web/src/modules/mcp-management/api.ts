@@ -20,11 +20,12 @@ import type { ToolPage } from './model/toolPaging';
 export const MCP_LIST_PAGE_SIZE = 24;
 export const MISSING_SERVER_IDENTIFIER = 'MCP server response missing server identifier';
 
-/** The workspace's tool servers: the first page of 24, narrowed by `search` when given. */
-export async function fetchMcpServerList(options: { search?: string; signal?: AbortSignal } = {}): Promise<McpServerCard[]> {
+/** The workspace's tool servers: the first page (of 24 unless asked otherwise), narrowed by `search` when given. */
+export async function fetchMcpServerList(options: { search?: string; signal?: AbortSignal; pageSize?: number; showErrorToast?: boolean } = {}): Promise<McpServerCard[]> {
   const search = options.search?.trim();
+  const callOptions = { signal: options.signal, ...(options.showErrorToast === undefined ? {} : { showErrorToast: options.showErrorToast }) };
   const reply = recordOf(
-    await requestList({ page: 1, page_size: MCP_LIST_PAGE_SIZE, scope: 'workspace', ...(search ? { search } : {}) }, { signal: options.signal }),
+    await requestList({ page: 1, page_size: options.pageSize ?? MCP_LIST_PAGE_SIZE, scope: 'workspace', ...(search ? { search } : {}) }, callOptions),
   );
   const list = Array.isArray(reply.servers) ? reply.servers : Array.isArray(reply.data) ? reply.data : [];
   return list.filter(isRecord).map(readMcpServerCard);

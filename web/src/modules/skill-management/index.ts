@@ -21,6 +21,7 @@ export {
   type SkillScope,
 } from './model/skillRecord';
 export { skillErrorToast, type SkillErrorToastContent } from './model/skillErrorToast';
+export { SkillCard, SkillIcon, type SkillCardProps } from './views/SkillCard';
 export type { SkillsConsoleProps } from './views/SkillsConsole';
 export type { SkillPreviewDialogProps } from './views/preview/SkillPreviewDialog';
 

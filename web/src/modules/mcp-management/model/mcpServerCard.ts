@@ -14,6 +14,8 @@ export interface McpTool {
 export interface McpServerCard {
   serverUuid: string;
   name: string;
+  /** What the server is for, when the record says. */
+  description?: string;
   transport: McpTransport;
   command: string;
   packageName: string;
@@ -138,9 +140,11 @@ export function readMcpServerCard(value: unknown): McpServerCard {
     ? formatConfig(document)
     : formatConfig({ mcpServers: { [name]: remote ? { transport, url: command } : builtStdioEntry(command) } });
 
+  const description = firstText(raw.description);
   return {
     serverUuid,
     name,
+    ...(description ? { description } : {}),
     transport,
     command,
     packageName,

@@ -1,9 +1,10 @@
 // One skill in a list: icon, title, description, source tag and an optional action area.
-import type { KeyboardEvent, ReactNode } from 'react';
+import type { ReactNode } from 'react';
 
 import { renderPresetIcon } from '../../chat-playground';
 import { cx } from '../../../ui';
 import { toolIconPresets } from '../model';
+import './skills.css';
 
 export function SkillIcon({ icon }: { icon: string }) {
   const tone = toolIconPresets.find((preset) => preset.name === icon)?.tone ?? 'amber';
@@ -29,23 +30,11 @@ export interface SkillCardProps {
 }
 
 export function SkillCard({ icon, title, titleMeta, description, tag, footer, actions, wideAction, openLabel, onOpen, testId }: SkillCardProps) {
-  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
-    if (!onOpen || event.target !== event.currentTarget) return;
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      onOpen();
-    }
-  };
+  // The card opens through a transparent button laid over it, so the switches and menus of the
+  // action area stay controls of their own rather than controls nested inside a button.
   return (
-    <article
-      className={cx('skill-card', onOpen && 'is-openable', wideAction && 'has-wide-action')}
-      data-testid={testId}
-      role={onOpen ? 'button' : undefined}
-      tabIndex={onOpen ? 0 : undefined}
-      aria-label={onOpen ? openLabel : undefined}
-      onClick={onOpen}
-      onKeyDown={onKeyDown}
-    >
+    <article className={cx('skill-card', onOpen && 'is-openable', wideAction && 'has-wide-action')} data-testid={testId}>
+      {onOpen && <button type="button" className="skill-card-open" aria-label={openLabel ?? title} onClick={onOpen} />}
       <div className="skill-card-head">
         <SkillIcon icon={icon} />
         <div className="skill-card-title">
@@ -58,12 +47,7 @@ export function SkillCard({ icon, title, titleMeta, description, tag, footer, ac
       {(footer || actions) && (
         <div className="skill-card-footer">
           <div className="skill-card-chips">{footer}</div>
-          {actions && (
-            // The action area keeps its clicks from opening the card.
-            <div className="skill-card-actions" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
-              {actions}
-            </div>
-          )}
+          {actions && <div className="skill-card-actions">{actions}</div>}
         </div>
       )}
     </article>

@@ -1,4 +1,5 @@
 import './builtInSlots';
+import '../bindings/bindingSlots';
 import { useLocale } from '../../../../i18n';
 import { usePermissions } from '../../../../permissions/usePermissions';
 import { useSessionStore } from '../../../../session/sessionStore';
@@ -147,6 +148,7 @@ export function WorkspaceMain(props: WorkspaceMainProps) {
           detailError={detailError}
           detailLoading={detailLoading}
           runtimeChangesDisabled={state.mutationsDisabled}
+          runtimeChangesDisabledReason={resourceReason}
           onResolveBlocker={() => nav.switchView('profile')}
           onSaved={(uuids) => {
             if (!detail) return;

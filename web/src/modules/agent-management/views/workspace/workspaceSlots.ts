@@ -70,6 +70,8 @@ export interface WorkspaceBindingsSlotProps {
   detailError: boolean;
   detailLoading: boolean;
   runtimeChangesDisabled: boolean;
+  /** Why runtime changes are off, when the page knows. */
+  runtimeChangesDisabledReason?: string | null;
   onResolveBlocker: () => void;
   onSaved: (uuids: string[]) => void;
   returnTo: string;
