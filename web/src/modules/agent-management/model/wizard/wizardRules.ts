@@ -1,4 +1,5 @@
 import { readRecord, readTrimmed } from '../../../../chat';
+import { HttpError } from '../../../../http';
 import { ALL_MEMBERS_ENTRY } from '../accessSubjects';
 import { buildAgentWriteBody, cutDescription, defaultAgentDraft, type AgentDraft, type AgentNotes, type AgentWriteBody } from '../agentDraft';
 import { isAgentProfileWithinLimit } from '../agentProfile';
@@ -137,7 +138,9 @@ export function unconfirmedNotice(created: CreatedAgent): InstallNotice | null {
   return null;
 }
 
+/** A failed request that never reached the service reads as a network failure, whatever its text. */
 export function creationFailureKind(error: unknown): 'network' | 'service' {
+  if (error instanceof HttpError && error.kind === 'network') return 'network';
   return error instanceof Error && /network|fetch/i.test(error.message) ? 'network' : 'service';
 }
 
