@@ -18,12 +18,15 @@ import { ConfirmPhase } from './ConfirmPhase';
 import { CreationProgress } from './CreationProgress';
 import { DiscoveryPhase } from './DiscoveryPhase';
 import { InstallStep } from './InstallStep';
+import { registerPresetTexts } from './presetTexts';
 import { SelectionPhase } from './SelectionPhase';
 import { useAgentCreateWizard } from './useAgentCreateWizard';
 import { useCopilot } from './useCopilot';
 import '../agentManagement.css';
 import '../runtime/agentRuntime.css';
 import './agentCreate.css';
+
+registerPresetTexts();
 
 const SHELL = { contentClassName: 'agent-management-page__content agent-create-page__content' };
 
