@@ -37,7 +37,7 @@ export function ConfirmPhase({ wizard }: { wizard: AgentCreateWizard }) {
         <AgentAvatarView avatar={avatarFromDraft(form.draft)} label="" size="lg" />
         <div>
           <h2 className="agent-create-summary__name">{form.name}</h2>
-          <p className="agent-create__hint">{form.draft.description || '-'}</p>
+          <p className="agent-create__hint agent-create-summary__description">{form.draft.description || '-'}</p>
         </div>
       </div>
       <div className="agent-create-card">
@@ -61,7 +61,7 @@ export function ConfirmPhase({ wizard }: { wizard: AgentCreateWizard }) {
       </div>
       <div className="agent-create-card">
         <button type="button" className="agent-create-more__toggle" aria-expanded={wizard.moreOpen} aria-controls={moreId} onClick={wizard.toggleMore}>
-          <span className={wizard.moreOpen ? 'pnh-iconfont-Down' : 'pnh-iconfont-Right'} aria-hidden="true" />
+          <span className="agent-create-more__chevron" aria-hidden="true" />
           {t('creator.moreSettings.title')}
         </button>
         <div id={moreId} hidden={!wizard.moreOpen} className="agent-create-more">
