@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 
 import { useLocale } from '../../../../i18n';
@@ -46,17 +46,25 @@ export function AgentCreatePage() {
   // Templates follow the UI language; a newer load makes a template still being opened stale.
   const templates = useKeyedRequest(guard.denied ? null : `templates:${locale}`, loadAgentTemplates);
   const templateList = templates.loading ? null : (templates.value ?? []);
+  // Each template load (entry, language change) starts a generation; an older one's detail is dropped.
+  const templateLoad = useRef(locale);
+  const openingRef = useRef(false);
+  useEffect(() => {
+    templateLoad.current = locale;
+  }, [locale]);
   const openTemplate = async (template: AgentTemplate) => {
-    if (opening) return;
-    const load = locale;
+    if (openingRef.current) return;
+    openingRef.current = true;
+    const load = templateLoad.current;
     setOpening({ id: template.templateId, load });
     try {
       const detail = await loadAgentTemplate(template.templateId);
-      if (load !== locale) return;
+      if (load !== templateLoad.current) return;
       apply({ name: detail.name, description: detail.description, icon: template.icon, scene: detail.scene, soul: detail.soul, restriction: detail.restriction }, 1);
     } catch {
-      toast.error(t('creator.discovery.templateFailed'));
+      if (load === templateLoad.current) toast.error(t('creator.discovery.templateFailed'));
     } finally {
+      openingRef.current = false;
       setOpening(null);
     }
   };
