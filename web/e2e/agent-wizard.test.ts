@@ -196,6 +196,35 @@ describe('agent creation wizard', () => {
     expect(await page.getByRole('textbox', { name: 'Agent Name' }).inputValue()).toBe('Long Profile');
   });
 
+  it('speaks Chinese, with the presets\' persona texts in the profile editor', async () => {
+    const page = await open({ colorScheme: 'dark' });
+    await page.evaluate(() => window.localStorage.setItem('vorn-front-locale', 'zh-CN'));
+    await control('/faults', { route: 'templates', status: 500 });
+    await page.goto(`${ui.url}/agents/create`);
+    await page.getByRole('heading', { level: 2, name: '新建智能体' }).waitFor();
+    await page.getByRole('button', { name: /可观测性领航员 · 通用可观测性领航员/ }).click();
+    const name = page.getByRole('textbox', { name: '智能体名称' });
+    await name.waitFor();
+    expect(await name.inputValue()).toBe('可观测性领航员');
+    expect(await page.locator('textarea').filter({ hasText: '# 可观测性领航员 — 预设：人格定义' }).count()).toBe(1);
+    await shot(page, 'agent-wizard-configure-zh-dark');
+  });
+
+  it('starts from a service template; a failed detail stays on the first phase', async () => {
+    const page = await open();
+    const template = page.getByRole('button', { name: /Database Caretaker · database-operations/ });
+    await control('/faults', { route: 'template', status: 500 });
+    await template.click();
+    await page.getByText('Unable to load this Agent template. Try again later').waitFor();
+    await template.click();
+    const name = page.getByRole('textbox', { name: 'Agent Name' });
+    await name.waitFor();
+    expect(await name.inputValue()).toBe('Database Caretaker');
+    expect(await page.locator('textarea').filter({ hasText: '# Database Caretaker' }).count()).toBe(1);
+    await page.getByRole('button', { name: 'Previous' }).click();
+    await page.getByRole('heading', { level: 2, name: 'New Agent' }).waitFor();
+  });
+
   it('a taken name keeps the configure phase', async () => {
     const page = await open();
     await page.getByRole('button', { name: 'Create Blank Agent' }).click();
