@@ -18,6 +18,7 @@ export interface AgentPersona {
 // A reply is untrusted: a runaway list is cut rather than rendered in full.
 export const MAX_PERSONAS = 24;
 const PROMPT_NAME_CHARS = 32;
+const AGENTS_KEY = '"agents"';
 
 function firstText(fields: Record<string, unknown>, keys: readonly string[]): string | undefined {
   for (const key of keys) {
@@ -93,44 +94,48 @@ export function personasFromResult(value: unknown, prompt: string): AgentPersona
  * once: the cost of a piece does not grow with what came before it.
  */
 export class AgentsArrayScanner {
-  private text = '';
-  private position = 0;
   private phase: 'key' | 'bracket' | 'array' | 'done' = 'key';
+  /** The end of the text seen so far, enough to find "agents" across two pieces. */
+  private tail = '';
   private depth = 0;
   private inString = false;
   private escaped = false;
-  private objectStart = -1;
+  /** The pieces of the object being collected, when one is open. */
+  private object: string[] | null = null;
   readonly objects: string[] = [];
 
-  /** Adds text; true when another object was completed. */
+  /** True while an "agents" array has been found and has not closed: the whole text cannot be JSON yet. */
+  get insideArray(): boolean {
+    return this.phase === 'bracket' || this.phase === 'array';
+  }
+
+  /** Adds text; true when another object was completed. Only the new piece is read. */
   push(piece: string): boolean {
-    this.text += piece;
     const before = this.objects.length;
-    this.scan();
+    let rest = piece;
+    if (this.phase === 'key') {
+      const text = this.tail + rest;
+      const found = text.indexOf(AGENTS_KEY);
+      if (found === -1) {
+        this.tail = text.slice(-(AGENTS_KEY.length - 1));
+        return false;
+      }
+      this.phase = 'bracket';
+      rest = text.slice(found + AGENTS_KEY.length);
+    }
+    if (this.phase === 'bracket') {
+      const found = rest.indexOf('[');
+      if (found === -1) return false;
+      this.phase = 'array';
+      rest = rest.slice(found + 1);
+    }
+    if (this.phase === 'array') this.scan(rest);
     return this.objects.length > before;
   }
 
-  private scan(): void {
-    const text = this.text;
-    if (this.phase === 'key') {
-      const found = text.indexOf('"agents"', Math.max(0, this.position - 7));
-      if (found === -1) {
-        this.position = text.length;
-        return;
-      }
-      this.phase = 'bracket';
-      this.position = found + '"agents"'.length;
-    }
-    if (this.phase === 'bracket') {
-      const found = text.indexOf('[', this.position);
-      if (found === -1) {
-        this.position = text.length;
-        return;
-      }
-      this.phase = 'array';
-      this.position = found + 1;
-    }
-    for (let i = this.position; i < text.length && this.phase === 'array'; i += 1) {
+  private scan(text: string): void {
+    let from = this.object ? 0 : -1;
+    for (let i = 0; i < text.length; i += 1) {
       const char = text[i];
       if (this.inString) {
         if (this.escaped) this.escaped = false;
@@ -139,21 +144,26 @@ export class AgentsArrayScanner {
       } else if (char === '"') {
         this.inString = true;
       } else if (char === '{' || char === '[') {
-        if (this.depth === 0 && char === '{') this.objectStart = i;
+        if (this.depth === 0 && char === '{') {
+          this.object = [];
+          from = i;
+        }
         this.depth += 1;
       } else if (char === '}' || char === ']') {
         if (this.depth === 0) {
           this.phase = 'done';
-        } else {
-          this.depth -= 1;
-          if (this.depth === 0 && this.objectStart !== -1) {
-            this.objects.push(text.slice(this.objectStart, i + 1));
-            this.objectStart = -1;
-          }
+          return;
+        }
+        this.depth -= 1;
+        if (this.depth === 0 && this.object) {
+          this.object.push(text.slice(from, i + 1));
+          this.objects.push(this.object.join(''));
+          this.object = null;
+          from = -1;
         }
       }
     }
-    this.position = text.length;
+    if (this.object && from !== -1) this.object.push(text.slice(from));
   }
 }
 

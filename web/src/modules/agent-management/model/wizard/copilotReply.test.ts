@@ -141,3 +141,15 @@ describe('CopilotReply', () => {
     expect(reply.push(delta(']\n'))?.map((persona) => persona.name)).toEqual(['Late']);
   });
 });
+
+describe('CopilotReply bounds', () => {
+  it('keeps at most 24 candidates of a runaway list, in pieces or whole', () => {
+    const agents = Array.from({ length: 30 }, (_, index) => ({ name: `A${index}` }));
+    const whole = new CopilotReply('p');
+    expect(whole.push(completed(JSON.stringify({ agents })))).toHaveLength(24);
+    const pieces = new CopilotReply('p');
+    const text = JSON.stringify({ agents });
+    for (let i = 0; i < text.length; i += 5) pieces.push(delta(text.slice(i, i + 5)));
+    expect(pieces.personas.map((persona) => persona.name)).toEqual(agents.slice(0, 24).map((agent) => agent.name));
+  });
+});

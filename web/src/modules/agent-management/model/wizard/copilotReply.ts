@@ -2,6 +2,7 @@ import { AgentsArrayScanner, MAX_PERSONAS, personasFromObjects, personasFromResu
 import { CopilotEventSplitter, parseCopilotData, parseJsonText, stripCodeFences, type CopilotData } from './copilotEvents';
 
 const DELTA_EVENTS = new Set(['model_output_delta', 'step_completed']);
+const TAIL_CHARS = 64;
 
 function sameList(a: readonly AgentPersona[], b: readonly AgentPersona[]): boolean {
   return a.length === b.length && a.every((persona, index) => JSON.stringify(persona) === JSON.stringify(b[index]));
@@ -30,6 +31,8 @@ export class CopilotReply {
   private readonly partial: AgentPersona[] = [];
   private parsedObjects = 0;
   private text = '';
+  /** The last characters received, enough to see whether the text may be complete. */
+  private tail = '';
   personas: AgentPersona[] = [];
 
   constructor(private readonly prompt: string) {}
@@ -55,11 +58,15 @@ export class CopilotReply {
     if (data.event !== undefined && !DELTA_EVENTS.has(data.event)) return false;
     if (data.delta === undefined || data.delta === '') return false;
     this.text += data.delta;
-    this.scanner.push(data.delta);
-    // Only a text that could be complete is worth a full parse; otherwise the scanner's objects.
-    const closing = lastMeaningfulChar(this.text);
+    this.tail = (this.tail + data.delta).slice(-TAIL_CHARS);
+    const closed = this.scanner.push(data.delta);
+    // Only a text that could be complete is worth a full parse (an open "agents" array cannot
+    // be); otherwise the scanner's objects. This keeps each piece's cost flat as the text grows.
+    const closing = this.scanner.insideArray ? undefined : lastMeaningfulChar(this.tail);
     const whole = closing === '}' || closing === ']' ? this.readWhole() : undefined;
-    return this.replace(whole ?? this.readPartial()) !== null;
+    if (whole !== undefined) return this.replace(whole) !== null;
+    if (!closed || this.partial.length >= MAX_PERSONAS) return false;
+    return this.replace(this.readPartial()) !== null;
   }
 
   private readWhole(): AgentPersona[] | undefined {
@@ -71,7 +78,8 @@ export class CopilotReply {
     const fresh = this.scanner.objects.slice(this.parsedObjects);
     if (fresh.length > 0) {
       // Positions count among every collected object, those that fail to parse included.
-      this.partial.push(...personasFromObjects(fresh, this.prompt, this.parsedObjects));
+      const room = MAX_PERSONAS - this.partial.length;
+      if (room > 0) this.partial.push(...personasFromObjects(fresh, this.prompt, this.parsedObjects).slice(0, room));
       this.parsedObjects = this.scanner.objects.length;
     }
     return this.partial.slice(0, MAX_PERSONAS);
