@@ -80,9 +80,13 @@ export function parseCopilotData(data: string): CopilotData {
   return delta !== undefined ? { ...withEvent, delta } : withEvent;
 }
 
+/** The longest event block kept while it is still arriving; a longer one is malformed and dropped. */
+export const MAX_EVENT_CHARS = 1_000_000;
+
 /** Cuts received text into complete event blocks; a block still arriving stays buffered. */
 export class CopilotEventSplitter {
   private buffer = '';
+  private skipping = false;
 
   push(text: string): CopilotEvent[] {
     this.buffer += text.replace(/\r\n/g, '\n');
@@ -91,8 +95,14 @@ export class CopilotEventSplitter {
     while (end !== -1) {
       const block = this.buffer.slice(0, end);
       this.buffer = this.buffer.slice(end + 2);
-      events.push(parseCopilotEvent(block));
+      if (!this.skipping) events.push(parseCopilotEvent(block));
+      this.skipping = false;
       end = this.buffer.indexOf('\n\n');
+    }
+    if (this.buffer.length > MAX_EVENT_CHARS) {
+      // The rest of an oversized block is dropped up to its end.
+      this.buffer = '';
+      this.skipping = true;
     }
     return events;
   }

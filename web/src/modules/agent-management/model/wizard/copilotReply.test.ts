@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
 import { personasFromPartialText, personasFromResult } from './agentPersona';
-import { parseCopilotData, parseCopilotEvent, stripCodeFences } from './copilotEvents';
-import { CopilotReply } from './copilotReply';
+import { MAX_EVENT_CHARS, parseCopilotData, parseCopilotEvent, stripCodeFences } from './copilotEvents';
+import { CopilotReply, MAX_REPLY_CHARS } from './copilotReply';
 
 const sse = (data: unknown, event?: string) => `${event ? `event: ${event}\n` : ''}data: ${typeof data === 'string' ? data : JSON.stringify(data)}\n\n`;
 const delta = (text: string) => sse({ event: 'model_output_delta', data: { delta: text } });
@@ -151,5 +151,20 @@ describe('CopilotReply bounds', () => {
     const text = JSON.stringify({ agents });
     for (let i = 0; i < text.length; i += 5) pieces.push(delta(text.slice(i, i + 5)));
     expect(pieces.personas.map((persona) => persona.name)).toEqual(agents.slice(0, 24).map((agent) => agent.name));
+  });
+});
+
+describe('oversized input', () => {
+  it('drops an event block longer than the bound and reads the next one', () => {
+    const reply = new CopilotReply('p');
+    expect(reply.push(`data: "${'x'.repeat(MAX_EVENT_CHARS)}`)).toBeNull();
+    expect(reply.push(`"\n\n${completed(JSON.stringify({ agents: [{ name: 'After' }] }))}`)?.map((persona) => persona.name)).toEqual(['After']);
+  });
+
+  it('stops reading deltas past the reply bound', () => {
+    const reply = new CopilotReply('p');
+    reply.push(delta(`{"agents":[{"name":"A"}, "${'y'.repeat(MAX_REPLY_CHARS)}`));
+    expect(reply.push(delta('{"name":"B"}]}'))).toBeNull();
+    expect(reply.personas).toEqual([]);
   });
 });

@@ -3,6 +3,8 @@ import { CopilotEventSplitter, parseCopilotData, parseJsonText, stripCodeFences,
 
 const DELTA_EVENTS = new Set(['model_output_delta', 'step_completed']);
 const TAIL_CHARS = 64;
+/** A reply is drafted agent profiles: text beyond this is no longer read. */
+export const MAX_REPLY_CHARS = 2_000_000;
 
 function sameList(a: readonly AgentPersona[], b: readonly AgentPersona[]): boolean {
   return a.length === b.length && a.every((persona, index) => JSON.stringify(persona) === JSON.stringify(b[index]));
@@ -56,7 +58,7 @@ export class CopilotReply {
   private accept(data: CopilotData): boolean {
     if (data.result !== undefined) return this.replace(personasFromResult(data.result, this.prompt)) !== null;
     if (data.event !== undefined && !DELTA_EVENTS.has(data.event)) return false;
-    if (data.delta === undefined || data.delta === '') return false;
+    if (data.delta === undefined || data.delta === '' || this.text.length + data.delta.length > MAX_REPLY_CHARS) return false;
     this.text += data.delta;
     this.tail = (this.tail + data.delta).slice(-TAIL_CHARS);
     const closed = this.scanner.push(data.delta);
