@@ -101,7 +101,7 @@ export function InstallStep({ created, form, onConfirmed }: { created: CreatedAg
             { key: 'container', label: t('creator.install.methods.container') },
           ]}
         />
-        <SelfObservabilityControl agentUuid={created.agentUuid} disabled={false} disabledReason={null} />
+        <SelfObservabilityControl agentUuid={created.agentUuid} disabled={false} disabledReason={null} showStatus={false} />
         <div className="agent-create-install__panel">
           <div className="agent-install-guide__head">
             <p>{method === 'host' ? t('creator.install.hostTitle') : `1. ${t('creator.install.containerTitle')}`}</p>
