@@ -37,6 +37,7 @@ async function open({ colorScheme = 'light' }: { colorScheme?: 'light' | 'dark' 
   return page;
 }
 
+// A toast's text is also announced by a live region, so toast texts are looked up with first().
 async function shot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: path.join(TEST_RESULTS_DIR, `${name}.png`), fullPage: true });
 }
@@ -102,7 +103,7 @@ describe('agent creation wizard', () => {
     await page.getByRole('button', { name: 'Show API key' }).click();
     expect(await command.textContent()).toMatch(/kak_loopback_agtnew/);
     await page.getByRole('button', { name: 'Copy', exact: true }).click();
-    await page.getByText('Install command copied').waitFor();
+    await page.getByText('Install command copied').first().waitFor();
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(await command.textContent());
     await shot(page, `agent-wizard-install-${colorScheme}`);
 
@@ -192,7 +193,7 @@ describe('agent creation wizard', () => {
     await page.getByRole('textbox', { name: 'Agent Name' }).fill('Long Profile');
     await toConfirm(page);
     await createFromConfirm(page);
-    await page.getByText('The profile exceeds its length limit. Shorten it before saving').waitFor();
+    await page.getByText('The profile exceeds its length limit. Shorten it before saving').first().waitFor();
     expect(await page.getByRole('textbox', { name: 'Agent Name' }).inputValue()).toBe('Long Profile');
   });
 
@@ -215,7 +216,7 @@ describe('agent creation wizard', () => {
     const template = page.getByRole('button', { name: /Database Caretaker · database-operations/ });
     await control('/faults', { route: 'template', status: 500 });
     await template.click();
-    await page.getByText('Unable to load this Agent template. Try again later').waitFor();
+    await page.getByText('Unable to load this Agent template. Try again later').first().waitFor();
     await template.click();
     const name = page.getByRole('textbox', { name: 'Agent Name' });
     await name.waitFor();
@@ -230,7 +231,7 @@ describe('agent creation wizard', () => {
     await page.getByRole('button', { name: 'Create Blank Agent' }).click();
     await page.getByRole('textbox', { name: 'Agent Name' }).fill('QA Pairing');
     await page.getByRole('button', { name: 'Next', exact: true }).click();
-    await page.getByText('Agent name already exists. Please use another name').waitFor();
+    await page.getByText('Agent name already exists. Please use another name').first().waitFor();
     expect(await page.getByRole('button', { name: 'Confirm & Create' }).count()).toBe(0);
   });
 });
