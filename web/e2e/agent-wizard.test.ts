@@ -149,6 +149,17 @@ describe('agent creation wizard', () => {
     expect(await page.getByRole('heading', { name: 'No suitable agent found for now' }).isVisible()).toBe(true);
   });
 
+  it('a stream cut half-way ends in the empty state, and "Regenerate" asks again', async () => {
+    await control('/copilot', { script: 'cut', delayMs: 0 });
+    const page = await open();
+    await page.getByRole('textbox', { name: 'Describe the agent' }).fill('anything');
+    await page.getByRole('button', { name: 'Generate' }).click();
+    await page.getByText('No recommendation is available yet').waitFor();
+    await control('/copilot', { script: 'whole' });
+    await page.getByRole('button', { name: 'Regenerate' }).click();
+    await page.getByRole('article', { name: 'Cost Scout' }).waitFor();
+  });
+
   it('an unconfirmed upgrade choice (off against the deployment default on) shows the confirmation row instead of the command', async () => {
     await control('/echo', { autoUpdate: false });
     const page = await open();
