@@ -39,7 +39,7 @@ function iso(minutesAgo) {
   return new Date(Date.UTC(2026, 11, 17, 9, 0) - minutesAgo * 60_000).toISOString();
 }
 
-function agentRecord(fields) {
+export function agentRecord(fields) {
   const uuid = fields.uuid;
   return {
     uuid,

@@ -7,6 +7,7 @@ import { WebhooksRedirect } from '../../../app/routes/redirects';
 const loadListPage = async () => ({ Component: (await import('../views/list/AgentListPage')).AgentListPage });
 const loadWorkspacePage = async () => ({ Component: (await import('../views/workspace/AgentWorkspacePage')).AgentWorkspacePage });
 const loadEditPage = async () => ({ Component: (await import('../views/edit/AgentEditPage')).AgentEditPage });
+const loadCreatePage = async () => ({ Component: (await import('../views/create/AgentCreatePage')).AgentCreatePage });
 
 function workspaceRoute(path: string, titleKey: string, workspaceView: WorkspaceView): RouteObject {
   return { path, handle: { ...routeHandle(titleKey, 'agent-management'), workspaceView }, lazy: loadWorkspacePage };
@@ -32,6 +33,6 @@ export const moduleRoutes: RouteObject[] = [
     handle: routeHandle('agents.workspace.taskIntake.navTitle', 'agent-management'),
     element: <WebhooksRedirect />,
   },
-  { path: '/agents/create', handle: routeHandle('agents.creator.steps.step1.title', 'agent-management') },
+  { path: '/agents/create', handle: routeHandle('agents.creator.steps.step1.title', 'agent-management'), lazy: loadCreatePage },
   { path: '/agents/:agentId/edit', handle: routeHandle('agents.editor.editTitle', 'agent-management'), lazy: loadEditPage },
 ];

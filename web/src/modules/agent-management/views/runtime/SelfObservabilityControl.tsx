@@ -6,7 +6,18 @@ import { AgentSelfObservabilityRateLimitError, selfObservabilityStatus } from '.
 import { useAgentSelfObservability } from './useAgentSelfObservability';
 
 /** "Self-observability collection": the switch, its convergence and its cooldown. */
-export function SelfObservabilityControl({ agentUuid, disabled, disabledReason }: { agentUuid: string; disabled: boolean; disabledReason: string | null }) {
+/** `showStatus` false keeps the status line for assistive technology only (the wizard's install step). */
+export function SelfObservabilityControl({
+  agentUuid,
+  disabled,
+  disabledReason,
+  showStatus = true,
+}: {
+  agentUuid: string;
+  disabled: boolean;
+  disabledReason: string | null;
+  showStatus?: boolean;
+}) {
   const { t } = useLocale('agents');
   const statusId = useId();
   const hook = useAgentSelfObservability(agentUuid);
@@ -43,7 +54,7 @@ export function SelfObservabilityControl({ agentUuid, disabled, disabledReason }
       <div className="agent-runtime-status__row-text">
         <p className="agent-runtime-status__row-title">{t('workspace.runtime.collection.title')}</p>
         <p className="agent-runtime-status__hint">{t('workspace.runtime.collection.description')}</p>
-        <p id={statusId} role="status" aria-live="polite" aria-busy={status.busy || undefined} className={cx('agent-runtime-status__row-status', `agent-runtime-status__tone--${status.tone}`)}>
+        <p id={statusId} role="status" aria-live="polite" aria-busy={status.busy || undefined} className={cx('agent-runtime-status__row-status', `agent-runtime-status__tone--${status.tone}`, !showStatus && 'visually-hidden')}>
           {t(`workspace.runtime.collection.${status.key}`, { seconds: status.seconds ?? 0 })}
         </p>
       </div>
