@@ -75,10 +75,7 @@ export function WorkspaceSidebar({ summary, view, hrefOf, onSwitch, resourcesOpe
       ) : (
         newTask
       )}
-      <div className="agent-workspace-page__tasks">
-        <p className="agent-workspace-page__section-title">{t('workspace.tasksTitle')}</p>
-        {taskSection}
-      </div>
+      <div className="agent-workspace-page__tasks">{taskSection}</div>
       <div className="agent-workspace-page__resources">
         <button type="button" className="agent-workspace-page__resources-toggle" aria-expanded={resourcesOpen} aria-controls="agent-workspace-resources" onClick={onToggleResources}>
           <span className="pnh-iconfont-Setting" aria-hidden="true" />

@@ -2,6 +2,7 @@ import { Suspense } from 'react';
 
 import { MessageChannelsViewLazy } from '../../channels';
 import { AgentWorkspaceKnowledgeLazy } from '../../knowledge';
+import { AgentTaskList } from '../../tasks';
 import { registerWorkspaceSlot, type WorkspaceKnowledgeSlotProps, type WorkspaceMessageChannelsSlotProps } from './workspaceSlots';
 
 // The knowledge base and the message channels belong to this module; they fill their slots
@@ -41,3 +42,4 @@ function MessageChannelsSlot(props: WorkspaceMessageChannelsSlotProps) {
 
 registerWorkspaceSlot('knowledge', KnowledgeSlot);
 registerWorkspaceSlot('messageChannels', MessageChannelsSlot);
+registerWorkspaceSlot('taskList', AgentTaskList);
