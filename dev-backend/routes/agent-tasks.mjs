@@ -14,7 +14,7 @@ import { envelope, readJson, sendJson } from '../server.mjs';
 import { historyOf } from './session-history.mjs';
 import { sessionOf } from './sessions.mjs';
 
-const USER = 'user:acc-loopback-1';
+const USER = 'user:user-loopback-1';
 const OTHER_USER = 'user:acnt_mira';
 const MINUTE = 60_000;
 
@@ -82,7 +82,7 @@ function summaryFor(record, index) {
 function sampleTasks() {
   const tasks = [];
   // The bot's sessions are the newest: a first page of them alone makes the list read on.
-  for (let i = 0; i < 22; i += 1) tasks.push({ record: botRecord('agt-release', i) });
+  for (let i = 0; i < 20; i += 1) tasks.push({ record: botRecord('agt-release', i) });
   for (let i = 0; i < 26; i += 1) {
     const record = taskRecord('agt-release', i, { minutesAgo: 30 + i * 7, createdBy: i === 4 ? OTHER_USER : USER });
     if (i === 3) record.metadata.auto_title = true;
@@ -130,7 +130,7 @@ function reset(app) {
 
 function accountOf(app, req) {
   const entry = app.state.auth?.tokens.get(String(req.headers['x-ai-auth-token'] ?? ''));
-  return entry ? `user:${entry.account.accountUuid}` : USER;
+  return entry ? `user:${entry.account.userUuid}` : USER;
 }
 
 function listed(app, url) {
