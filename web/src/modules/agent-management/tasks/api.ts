@@ -2,7 +2,7 @@
 import '../../../app/zodPolicy';
 import { z } from 'zod';
 
-import { deleteSession, fetchSessionList, postSessionsSummary } from '../../../api';
+import { createSession, deleteSession, fetchSessionList, postSessionsSummary } from '../../../api';
 import { readTrimmed, type JsonRecord } from '../../../chat';
 import { agentTaskItemOf, isAgentTaskSession, sessionUuidOf, type AgentTaskItem } from './model/agentTaskItem';
 
@@ -89,4 +89,8 @@ export async function loadAgentTasks(agentUuid: string, input: LoadAgentTasksInp
 
 export async function deleteTaskSession(sessionUuid: string): Promise<void> {
   await deleteSession({ session_uuid: sessionUuid }, undefined, { showErrorToast: false });
+}
+
+export async function createTaskSession(body: JsonRecord): Promise<unknown> {
+  return createSession(body, { showErrorToast: false });
 }

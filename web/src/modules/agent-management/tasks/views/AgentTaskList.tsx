@@ -1,4 +1,4 @@
-import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from 'react';
+import { Suspense, lazy, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useLocation } from 'react-router';
 
 import { linkScopeId } from '../../../../app/shell/scopedLink';
@@ -9,9 +9,9 @@ import { loadSessionShareModal } from '../../../chat-playground';
 import { agentWorkspacePath, cleanedWorkspaceQuery, withQuery } from '../../model/workspaceNavigation';
 import type { WorkspaceTaskListSlotProps } from '../../views/workspace/workspaceSlots';
 import type { AgentTaskItem } from '../model/agentTaskItem';
-import { isReplyPending } from '../model/agentTaskStore';
+import { disconnectedRunIds, isReplyPending } from '../model/agentTaskStore';
 import type { TaskGroup } from '../model/taskLists';
-import { dropTaskEditRequestUnless, requestTaskEdit } from './agentTaskBridge';
+import { dropTaskEditRequestUnless, publishTaskListHandlers, requestTaskEdit } from './agentTaskBridge';
 import { TaskDeleteDialog } from './TaskDeleteDialog';
 import { TaskListPanel } from './TaskListPanel';
 import { TaskPreview } from './TaskPreview';
@@ -28,7 +28,7 @@ export function AgentTaskList(props: WorkspaceTaskListSlotProps) {
   return <AgentTaskLists key={props.agentUuid} {...props} />;
 }
 
-function AgentTaskLists({ agentUuid, sessionUuid, onOpenSession, chatOpen = true, drafting = false, mutationsDisabled = false, onCloseSession }: WorkspaceTaskListSlotProps) {
+function AgentTaskLists({ agentUuid, sessionUuid, canCreateTask, onOpenSession, chatOpen = true, drafting = false, mutationsDisabled = false, onCloseSession, onDisconnectedRunsChange }: WorkspaceTaskListSlotProps) {
   const { t } = useLocale('agents');
   const permissions = usePermissions();
   const location = useLocation();
@@ -58,6 +58,17 @@ function AgentTaskLists({ agentUuid, sessionUuid, onOpenSession, chatOpen = true
     },
     [onOpenSession, store],
   );
+
+  useEffect(() => publishTaskListHandlers(agentUuid, { canCreate: canCreateTask, open }), [agentUuid, canCreateTask, open]);
+
+  const disconnected = disconnectedRunIds(snapshot).sort().join('\n');
+  const lastDisconnected = useRef('');
+  useEffect(() => {
+    // Only a change of the set counts, not a new callback.
+    if (lastDisconnected.current === disconnected) return;
+    lastDisconnected.current = disconnected;
+    onDisconnectedRunsChange?.();
+  }, [disconnected, onDisconnectedRunsChange]);
 
   // On the chat with no session and no draft, the newest active task opens by itself.
   const firstActive = snapshot.active.rows[0]?.sessionUuid;

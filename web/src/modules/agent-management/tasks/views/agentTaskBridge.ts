@@ -1,6 +1,14 @@
 import { useSyncExternalStore } from 'react';
 
+import type { JsonRecord, ModelConfig } from '../../../../chat';
+import { appConfig } from '../../../../config';
+import { useLocale } from '../../../../i18n';
+import { useSessionStore } from '../../../../session/sessionStore';
+import { toast } from '../../../../ui';
+import { createTaskSession } from '../api';
+import { agentTaskItemOf } from '../model/agentTaskItem';
 import type { AgentTaskStore } from '../model/agentTaskStore';
+import { completeCreatedSession, DRAFT_SESSION_ERROR, taskCreationBody } from '../model/taskCreation';
 import type { TaskPatch } from '../model/taskOverlays';
 
 // The chat of an open task reports back to the task list of the same agent: messages sent,
@@ -14,6 +22,14 @@ export interface TaskEditRequest {
 }
 
 const stores = new Map<string, AgentTaskStore>();
+
+/** What the shown task list of an agent allows and does for a new task. */
+export interface TaskListHandlers {
+  canCreate: boolean;
+  open: (sessionUuid: string) => void;
+}
+const handlers = new Map<string, TaskListHandlers>();
+let prepared: { agentUuid: string; draftTaskKey: string; request: Promise<JsonRecord> } | null = null;
 let editRequest: TaskEditRequest | null = null;
 let nextEditRequest = 1;
 const listeners = new Set<() => void>();
@@ -28,6 +44,54 @@ export function publishTaskStore(store: AgentTaskStore): () => void {
     if (stores.get(store.agentUuid) === store) stores.delete(store.agentUuid);
     notify();
   };
+}
+
+export function publishTaskListHandlers(agentUuid: string, value: TaskListHandlers): () => void {
+  handlers.set(agentUuid, value);
+  return () => {
+    if (handlers.get(agentUuid) === value) handlers.delete(agentUuid);
+  };
+}
+
+export interface DraftSessionChoice {
+  modelIntelligence?: unknown;
+  modelConfig?: ModelConfig;
+}
+
+interface CreationTexts {
+  name: string;
+  failed: string;
+}
+
+/**
+ * Creates the session of a new task. A prepared creation (just before sending) is reused for
+ * the same draft; the created row joins the list only while the same agent and workspace show.
+ */
+async function createDraftSession(agentUuid: string, choice: DraftSessionChoice, draftTaskKey: string | null, texts: CreationTexts): Promise<JsonRecord> {
+  const store = stores.get(agentUuid);
+  if (!store || !handlers.get(agentUuid)?.canCreate) throw new Error(DRAFT_SESSION_ERROR);
+  if (draftTaskKey && prepared?.agentUuid === agentUuid && prepared.draftTaskKey === draftTaskKey) return prepared.request;
+  const workspace = useSessionStore.getState().currentWorkspaceUuid;
+  const body = taskCreationBody({ agentUuid, name: texts.name, ...choice });
+  const request = createTaskSession(body).then((reply) => completeCreatedSession(reply, body, { nowMs: Date.now(), corvanta: appConfig.isCorvantaPlatform }));
+  if (draftTaskKey) prepared = { agentUuid, draftTaskKey, request };
+  let record: JsonRecord;
+  try {
+    record = await request;
+  } catch {
+    if (draftTaskKey) {
+      if (prepared?.request === request) prepared = null;
+    } else {
+      toast.error(texts.failed);
+    }
+    throw new Error(DRAFT_SESSION_ERROR);
+  }
+  if (stores.get(agentUuid) === store && useSessionStore.getState().currentWorkspaceUuid === workspace) {
+    const item = agentTaskItemOf(record);
+    if (item) store.addCreated(item);
+    if (!draftTaskKey) handlers.get(agentUuid)?.open(item?.sessionUuid ?? '');
+  }
+  return record;
 }
 
 export function requestTaskEdit(sessionUuid: string, returnFocusElement: HTMLElement | null): void {
@@ -55,11 +119,18 @@ export interface AgentTaskCallbacks {
   onTaskUpdated: (patch: TaskPatch) => void;
   onTaskEditRequestHandled: (requestId: number) => void;
   taskEditRequest: TaskEditRequest | null;
+  /** Creates the session of the draft when its first message is sent; fails with "Unable to create workspace task session.". */
+  onDraftSessionCreate: (choice: DraftSessionChoice) => Promise<JsonRecord>;
+  /** The same, just before sending; one request per draft. */
+  onPrepareDraftSession: (draftTaskKey: string, choice: DraftSessionChoice) => Promise<JsonRecord>;
 }
 
 /** What the chat of an agent's task calls back with; harmless while no task list is shown. */
 export function useAgentTaskCallbacks(agentUuid: string): AgentTaskCallbacks {
   const request = useSyncExternalStore(subscribe, () => editRequest);
+  const { t } = useLocale('agents');
+  const { t: tTask } = useLocale('task-management');
+  const texts = { name: t('workspace.newTaskTitle'), failed: tTask('createTask.submitError') };
   const store = () => stores.get(agentUuid);
   return {
     onUserMessageSubmitted: (session, text) => store()?.userMessageSubmitted(session, text),
@@ -73,5 +144,7 @@ export function useAgentTaskCallbacks(agentUuid: string): AgentTaskCallbacks {
       }
     },
     taskEditRequest: request,
+    onDraftSessionCreate: (choice) => createDraftSession(agentUuid, choice, null, texts),
+    onPrepareDraftSession: (draftTaskKey, choice) => createDraftSession(agentUuid, choice, draftTaskKey, texts),
   };
 }

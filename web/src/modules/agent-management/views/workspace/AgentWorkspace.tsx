@@ -142,6 +142,7 @@ export function AgentWorkspace({ agentUuid }: { agentUuid: string }) {
             drafting={nav.draftingTask}
             mutationsDisabled={state.mutationsDisabled}
             onCloseSession={nav.closeSession}
+            onDisconnectedRunsChange={() => setStatusTrigger((count) => count + 1)}
           />
         }
       />

@@ -41,6 +41,8 @@ export interface WorkspaceTaskListSlotProps {
   mutationsDisabled?: boolean;
   /** The chat view without a session (after the open task was deleted and none is left). */
   onCloseSession?: () => void;
+  /** The replies cut by an agent disconnect changed: the agent's status is worth asking again. */
+  onDisconnectedRunsChange?: () => void;
 }
 
 export interface WorkspaceScheduledTasksSlotProps {
