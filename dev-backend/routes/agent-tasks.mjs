@@ -85,8 +85,9 @@ function sampleTasks() {
   for (let i = 0; i < 20; i += 1) tasks.push({ record: botRecord('agt-release', i) });
   for (let i = 0; i < 26; i += 1) {
     const record = taskRecord('agt-release', i, { minutesAgo: 30 + i * 7, createdBy: i === 4 ? OTHER_USER : USER });
-    if (i === 3) record.metadata.auto_title = true;
-    tasks.push({ record, summary: summaryFor(record, i) });
+    // The service is still naming this one; it gets its title half a minute after start.
+    if (i === 3) Object.assign(record, { name: '', metadata: { ...record.metadata, auto_title: true } });
+    tasks.push({ record, summary: summaryFor(record, i), ...(i === 3 ? { pendingTitle: 'Draft a rollback plan for 2.14', titleAt: Date.now() + 30_000 } : {}) });
   }
   for (let i = 0; i < 6; i += 1) {
     const record = taskRecord('agt-release', i + 3, { status: 'completed', minutesAgo: 60 * 24 * (i + 1) + (i === 5 ? 60 * 24 * 400 : 0) });
@@ -101,12 +102,12 @@ function sampleTasks() {
 }
 
 /** Each sample task opens on a short exchange with its agent. */
-function seedHistory(app, record) {
+function seedHistory(app, record, topic) {
   const history = historyOf(app, record.session_uuid);
   if (history.messages.length > 0) return;
   const agent = record.participant_ids.find((id) => id.startsWith('agent:')) ?? 'agent:loopback-agent';
-  const question = { id: history.nextId++, message_uuid: `${record.session_uuid}-q`, session_uuid: record.session_uuid, sender_id: record.created_by, content: record.name, created_at: record.created_at, creator_info: { name: 'Loopback User', kind: 'user' } };
-  const answer = { id: history.nextId++, message_uuid: `${record.session_uuid}-a`, session_uuid: record.session_uuid, sender_id: agent, reply_to_uuid: question.message_uuid, content: `On it: ${record.name}.`, created_at: record.updated_at, creator_info: { name: 'Agent', kind: 'agent' } };
+  const question = { id: history.nextId++, message_uuid: `${record.session_uuid}-q`, session_uuid: record.session_uuid, sender_id: record.created_by, content: topic, created_at: record.created_at, creator_info: { name: 'Loopback User', kind: 'user' } };
+  const answer = { id: history.nextId++, message_uuid: `${record.session_uuid}-a`, session_uuid: record.session_uuid, sender_id: agent, reply_to_uuid: question.message_uuid, content: `On it: ${topic}.`, created_at: record.updated_at, creator_info: { name: 'Agent', kind: 'agent' } };
   history.messages.push(question, answer);
 }
 
@@ -115,12 +116,13 @@ function tasksOf(app) {
   return [...sessions.values()].filter((session) => session.task && session.record);
 }
 
-function store(app, { record, summary }) {
+function store(app, { record, summary, pendingTitle, titleAt }) {
   const session = sessionOf(app, record.session_uuid);
   session.task = true;
   session.record = record;
   session.summary = summary ?? null;
-  seedHistory(app, record);
+  session.pendingTitle = pendingTitle ? { title: pendingTitle, at: titleAt } : null;
+  seedHistory(app, record, pendingTitle ?? record.name);
 }
 
 function reset(app) {
@@ -133,7 +135,18 @@ function accountOf(app, req) {
   return entry ? `user:${entry.account.userUuid}` : USER;
 }
 
+/** Titles the service has finished choosing by now. */
+function nameDue(app) {
+  for (const session of tasksOf(app)) {
+    if (!session.pendingTitle || session.pendingTitle.at > Date.now()) continue;
+    const now = new Date().toISOString();
+    session.record = { ...session.record, name: session.pendingTitle.title, updated_at: now, metadata: { ...session.record.metadata, auto_title: false } };
+    session.pendingTitle = null;
+  }
+}
+
 function listed(app, url) {
+  nameDue(app);
   const participant = url.searchParams.get('participant_id') ?? '';
   const status = url.searchParams.get('status') ?? '';
   return tasksOf(app)

@@ -69,12 +69,13 @@ describe('agent task list', () => {
     const page = await open(WORKSPACE);
     const rows = activePanel(page).locator('.agent-workspace-page__task-item');
     await vi.waitFor(async () => expect(await rows.count()).toBe(20), { timeout: 10_000 });
-    await vi.waitFor(async () => expect(await requests('/api/v1/sessions/summary', 'POST')).toHaveLength(1));
+    await vi.waitFor(async () => expect(await requests('/api/v1/sessions/summary', 'POST')).toHaveLength(2));
     await vi.waitFor(() => expect(sessionOf(page)).toBe(FIRST));
     expect(new URL(page.url()).searchParams.get('entry')).toBe('session-list');
     expect(await page.getByText('Bot task 1').count()).toBe(0);
     // The first page held bot sessions only: the list read page 2 (and page 3 for the rest).
-    expect((await requests('/api/v1/sessions')).map((request) => new URLSearchParams(request.query).get('page'))).toEqual(['1', '2']);
+    const active = (await requests('/api/v1/sessions')).map((request) => new URLSearchParams(request.query)).filter((query) => query.get('status') === 'active');
+    expect(active.map((query) => query.get('page'))).toEqual(['1', '2']);
     await expect.poll(() => rows.first().getAttribute('aria-current')).toBe('page');
 
     await activePanel(page).evaluate((panel) => panel.scrollTo({ top: panel.scrollHeight }));
@@ -151,7 +152,7 @@ describe('agent task list', () => {
     expect(await page.getByRole('alertdialog').isVisible()).toBe(true);
     expect(await activePanel(page).locator(`a[href$="session_uuid=${SECOND}"]`).count()).toBe(1);
 
-    await fetch(`${backend.url}/__test/agent-tasks/faults`, { method: 'POST', body: JSON.stringify({ method: 'GET', path: '^/api/v1/sessions$', status: 500 }) });
+    await fetch(`${backend.url}/__test/agent-tasks/faults`, { method: 'POST', body: JSON.stringify({ method: 'GET', path: '^/api/v1/sessions$', status: 500, times: 2 }) });
     await page.goto(`${ui.url}/agents/agt-triage/workspace`);
     await page.getByText('Unable to load tasks').waitFor({ timeout: 10_000 });
   });

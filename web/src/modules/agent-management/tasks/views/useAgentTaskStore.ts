@@ -28,6 +28,7 @@ export function useAgentTaskStore(agentUuid: string): { store: AgentTaskStore; s
 
   useEffect(() => {
     void store.loadFirst('active');
+    void store.loadFirst('completed');
     const unpublish = publishTaskStore(store);
     return () => {
       unpublish();
