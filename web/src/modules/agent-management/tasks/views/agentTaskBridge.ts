@@ -58,7 +58,7 @@ export interface DraftSessionChoice {
   modelConfig?: ModelConfig;
 }
 
-interface CreationTexts {
+export interface CreationTexts {
   name: string;
   failed: string;
 }
@@ -67,7 +67,7 @@ interface CreationTexts {
  * Creates the session of a new task. A prepared creation (just before sending) is reused for
  * the same draft; the created row joins the list only while the same agent and workspace show.
  */
-async function createDraftSession(agentUuid: string, choice: DraftSessionChoice, draftTaskKey: string | null, texts: CreationTexts): Promise<JsonRecord> {
+export async function createDraftSession(agentUuid: string, choice: DraftSessionChoice, draftTaskKey: string | null, texts: CreationTexts): Promise<JsonRecord> {
   const store = stores.get(agentUuid);
   if (!store || !handlers.get(agentUuid)?.canCreate) throw new Error(DRAFT_SESSION_ERROR);
   if (draftTaskKey && prepared?.agentUuid === agentUuid && prepared.draftTaskKey === draftTaskKey) return prepared.request;
