@@ -8,6 +8,7 @@ import { hasOpenReplyRun, isActiveReplyRun, type AgentTaskItem } from './agentTa
 import { mergeSummaryRuns, replySnapshotOf, settleByPatch, settleByRow, settleByRuns, type ReplySnapshot } from './replyTracking';
 import { sessionEventPatch, withoutTitle, type SessionEventPatch } from './sessionEventPatch';
 import { appendPage, mergeFirstPage, neighbourAfterDelete, replaceRefreshed, type TaskGroup } from './taskLists';
+import { SummaryQueue } from './summaryQueue';
 import { applyOverlay, mergeOverlay, type TaskOverlay, type TaskPatch } from './taskOverlays';
 
 export interface TaskListState {
@@ -37,7 +38,7 @@ export interface AgentTaskStoreDeps {
   now?: () => number;
 }
 
-export const SUMMARY_FLUSH_MS = 100;
+export { SUMMARY_FLUSH_MS } from './summaryQueue';
 
 const emptyList = (): TaskListState => ({ rows: [], pages: 0, hasMore: false, loading: false, loadingMore: false, error: false, moreError: false, loaded: false });
 
@@ -48,10 +49,7 @@ export class AgentTaskStore {
   private readonly deleted = new Set<string>();
   private readonly local: Record<TaskGroup, Map<string, AgentTaskItem>> = { active: new Map(), completed: new Map() };
   private readonly snapshots = new Map<string, ReplySnapshot>();
-  private readonly summaryAsked = new Map<string, number>();
-  private summaryQueue = new Set<string>();
-  private summaryTimer: ReturnType<typeof setTimeout> | null = null;
-  private flushCount = 0;
+  private readonly summaries: SummaryQueue;
   private deletionCount = 0;
   private openSession: string | null = null;
   private disposed = false;
@@ -59,7 +57,9 @@ export class AgentTaskStore {
   constructor(
     readonly agentUuid: string,
     private readonly deps: AgentTaskStoreDeps,
-  ) {}
+  ) {
+    this.summaries = new SummaryQueue(deps.summaries, (uuid, entry) => this.applySummary(uuid, entry));
+  }
 
   readonly subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
@@ -70,7 +70,7 @@ export class AgentTaskStore {
 
   dispose(): void {
     this.disposed = true;
-    if (this.summaryTimer) clearTimeout(this.summaryTimer);
+    this.summaries.dispose();
     this.listeners.clear();
   }
 
@@ -330,34 +330,17 @@ export class AgentTaskStore {
   queueSummary(uuid: string): void {
     const row = this.rowOf(uuid);
     if (!this.state.pending.has(uuid) && !(row && hasOpenReplyRun(row))) return;
-    this.summaryQueue.add(uuid.trim());
-    this.summaryTimer ??= setTimeout(() => void this.flushSummaries(), SUMMARY_FLUSH_MS);
+    this.summaries.add(uuid);
   }
 
-  private async flushSummaries(): Promise<void> {
-    this.summaryTimer = null;
-    const uuids = [...this.summaryQueue].filter(Boolean);
-    this.summaryQueue = new Set();
-    if (uuids.length === 0 || this.disposed) return;
-    const flush = ++this.flushCount;
-    for (const uuid of uuids) this.summaryAsked.set(uuid, flush);
-    let entries: Map<string, JsonRecord>;
-    try {
-      entries = await this.deps.summaries(uuids);
-    } catch {
-      return;
-    }
-    if (this.disposed) return;
-    for (const [uuid, entry] of entries) {
-      // Only the latest flush that asked for a session may change it.
-      if (this.summaryAsked.get(uuid) !== flush || this.deleted.has(uuid) || !Array.isArray(entry.reply_runs)) continue;
-      const incoming = normalizeReplyRuns(entry.reply_runs);
-      let updated: AgentTaskItem | undefined;
-      this.mapRows((row) => (updated = { ...row, replyRuns: mergeSummaryRuns(row.replyRuns, incoming) }), uuid);
-      if (updated) {
-        this.dropSettledNoLongerActive([updated]);
-        this.checkPending(updated);
-      }
+  private applySummary(uuid: string, entry: JsonRecord): void {
+    if (this.disposed || this.deleted.has(uuid) || !Array.isArray(entry.reply_runs)) return;
+    const incoming = normalizeReplyRuns(entry.reply_runs);
+    let updated: AgentTaskItem | undefined;
+    this.mapRows((row) => (updated = { ...row, replyRuns: mergeSummaryRuns(row.replyRuns, incoming) }), uuid);
+    if (updated) {
+      this.dropSettledNoLongerActive([updated]);
+      this.checkPending(updated);
     }
   }
 
