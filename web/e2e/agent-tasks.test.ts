@@ -39,20 +39,25 @@ const sessionOf = (page: Page) => new URL(page.url()).searchParams.get('session_
 beforeAll(async () => {
   backend = await startBackend();
   ui = await serveWebUi({ distDir: DIST_DIR });
-  ui.setRuntimeConfig({
-    VITE_APP_SHELL: 'web',
-    VITE_API_BASE_URL: backend.url,
-    VITE_DEFAULT_LOCALE: 'en-US',
-    VITE_DEFAULT_SOURCE_URL: `${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: `${ui.url}/agents` })}`,
-    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
-  });
   await mkdir(TEST_RESULTS_DIR, { recursive: true });
 });
 afterAll(async () => {
   await ui?.close();
   await backend?.close();
 });
+function configure(extra: Record<string, string> = {}): void {
+  ui.setRuntimeConfig({
+    VITE_APP_SHELL: 'web',
+    VITE_API_BASE_URL: backend.url,
+    VITE_DEFAULT_LOCALE: 'en-US',
+    VITE_DEFAULT_SOURCE_URL: `${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: `${ui.url}/agents` })}`,
+    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
+    ...extra,
+  });
+}
+
 beforeEach(async () => {
+  configure();
   await fetch(`${backend.url}/__test/auth/account`, { method: 'POST', body: '{}' });
   await fetch(`${backend.url}/__test/agents`, { method: 'DELETE' });
   await fetch(`${backend.url}/__test/agent-tasks`, { method: 'DELETE' });
@@ -154,7 +159,7 @@ describe('agent task list', () => {
 
     await fetch(`${backend.url}/__test/agent-tasks/faults`, { method: 'POST', body: JSON.stringify({ method: 'GET', path: '^/api/v1/sessions$', status: 500, times: 2 }) });
     await page.goto(`${ui.url}/agents/agt-triage/workspace`);
-    await page.getByText('Unable to load tasks').waitFor({ timeout: 10_000 });
+    await activePanel(page).getByText('Unable to load tasks').waitFor({ timeout: 10_000 });
   });
 
   it('a title event older than the shown title is ignored; a newer one replaces it', async () => {
@@ -171,5 +176,24 @@ describe('agent task list', () => {
     await sendEvents([{ type: 'session_updated', payload: { session_uuid: SECOND, name: 'Fresh title', updated_at: new Date(shown + 60_000).toISOString() } }]);
     await vi.waitFor(async () => expect(await row.innerText()).toContain('Fresh title'));
     await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'agent-tasks-dark.png') });
+  });
+
+  it.each([
+    ['on', 'true', true],
+    ['off', 'false', false],
+  ])('with task summaries %s, an unread event marks the row only when on; opening the task clears the mark', async (_name, setting, marked) => {
+    configure({ VITE_TASK_SESSION_SUMMARY_ENABLED: setting });
+    const page = await open(`${WORKSPACE}?session_uuid=${FIRST}`);
+    const third = 'task-agt-release-active-3';
+    const link = activePanel(page).locator(`a[href$="session_uuid=${third}"]`);
+    await link.waitFor({ timeout: 10_000 });
+    await vi.waitFor(async () => expect(((await (await fetch(`${backend.url}/__test/me-stream`)).json()) as { open: number }).open).toBeGreaterThan(0));
+    expect(await link.getByRole('img', { name: 'New messages' }).count()).toBe(0);
+    await sendEvents([{ type: 'session_unread_changed', payload: { session_uuid: third, unread_count: 1, mentioned_me: false } }]);
+    await page.waitForTimeout(300);
+    expect(await link.getByRole('img', { name: 'New messages' }).count()).toBe(marked ? 1 : 0);
+    await link.click();
+    await vi.waitFor(() => expect(sessionOf(page)).toBe(third));
+    expect(await link.getByRole('img', { name: 'New messages' }).count()).toBe(0);
   });
 });
