@@ -59,7 +59,9 @@ function AgentTaskLists({ agentUuid, sessionUuid, canCreateTask, onOpenSession, 
     [onOpenSession, store],
   );
 
-  useEffect(() => publishTaskListHandlers(agentUuid, { canCreate: canCreateTask, open }), [agentUuid, canCreateTask, open]);
+  const noTasksYet = snapshot.active.loaded && !snapshot.active.error && snapshot.active.rows.length === 0 && canCreateTask;
+  const draftMode = chatOpen && !sessionUuid && !deletedOpen && (drafting || noTasksYet);
+  useEffect(() => publishTaskListHandlers(agentUuid, { canCreate: canCreateTask, open, draftMode }), [agentUuid, canCreateTask, open, draftMode]);
 
   const disconnected = disconnectedRunIds(snapshot).sort().join('\n');
   const lastDisconnected = useRef('');

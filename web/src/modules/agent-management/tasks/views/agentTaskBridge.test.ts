@@ -19,7 +19,7 @@ afterEach(() => {
 function showList(agentUuid: string, canCreate = true) {
   const store = new AgentTaskStore(agentUuid, { load: async () => empty, summaries: async () => new Map(), remove: async () => undefined, summaryEnabled: false });
   const open = vi.fn();
-  cleanups.push(publishTaskStore(store), publishTaskListHandlers(agentUuid, { canCreate, open }));
+  cleanups.push(publishTaskStore(store), publishTaskListHandlers(agentUuid, { canCreate, open, draftMode: false }));
   return { store, open };
 }
 

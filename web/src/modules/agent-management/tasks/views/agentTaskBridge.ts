@@ -10,6 +10,7 @@ import { agentTaskItemOf } from '../model/agentTaskItem';
 import type { AgentTaskStore } from '../model/agentTaskStore';
 import { completeCreatedSession, DRAFT_SESSION_ERROR, taskCreationBody } from '../model/taskCreation';
 import type { TaskPatch } from '../model/taskOverlays';
+import { useTaskDraftEmptyState, type TaskDraftEmptyState } from './taskDraftEmptyState';
 
 // The chat of an open task reports back to the task list of the same agent: messages sent,
 // replies running and settling, titles and statuses. The list publishes its live store here;
@@ -27,6 +28,8 @@ const stores = new Map<string, AgentTaskStore>();
 export interface TaskListHandlers {
   canCreate: boolean;
   open: (sessionUuid: string) => void;
+  /** The chat shows the new-task draft: a task was started, or there is none yet and one may be. */
+  draftMode: boolean;
 }
 const handlers = new Map<string, TaskListHandlers>();
 let prepared: { agentUuid: string; draftTaskKey: string; request: Promise<JsonRecord> } | null = null;
@@ -48,8 +51,10 @@ export function publishTaskStore(store: AgentTaskStore): () => void {
 
 export function publishTaskListHandlers(agentUuid: string, value: TaskListHandlers): () => void {
   handlers.set(agentUuid, value);
+  notify();
   return () => {
     if (handlers.get(agentUuid) === value) handlers.delete(agentUuid);
+    notify();
   };
 }
 
@@ -123,11 +128,15 @@ export interface AgentTaskCallbacks {
   onDraftSessionCreate: (choice: DraftSessionChoice) => Promise<JsonRecord>;
   /** The same, just before sending; one request per draft. */
   onPrepareDraftSession: (draftTaskKey: string, choice: DraftSessionChoice) => Promise<JsonRecord>;
+  /** The draft's empty state while the chat shows the new-task draft, else null. */
+  draftEmptyState: TaskDraftEmptyState | null;
 }
 
 /** What the chat of an agent's task calls back with; harmless while no task list is shown. */
 export function useAgentTaskCallbacks(agentUuid: string): AgentTaskCallbacks {
   const request = useSyncExternalStore(subscribe, () => editRequest);
+  const draftMode = useSyncExternalStore(subscribe, () => handlers.get(agentUuid)?.draftMode ?? false);
+  const draftEmptyState = useTaskDraftEmptyState();
   const { t } = useLocale('agents');
   const { t: tTask } = useLocale('task-management');
   const texts = { name: t('workspace.newTaskTitle'), failed: tTask('createTask.submitError') };
@@ -146,5 +155,6 @@ export function useAgentTaskCallbacks(agentUuid: string): AgentTaskCallbacks {
     taskEditRequest: request,
     onDraftSessionCreate: (choice) => createDraftSession(agentUuid, choice, null, texts),
     onPrepareDraftSession: (draftTaskKey, choice) => createDraftSession(agentUuid, choice, draftTaskKey, texts),
+    draftEmptyState: draftMode ? draftEmptyState : null,
   };
 }
