@@ -132,6 +132,8 @@ export function AgentWorkspace({ agentUuid }: { agentUuid: string }) {
         canCreateTask={state.canCreateTask}
         newTaskDisabledReason={newTaskReason}
         onNewTask={() => nav.openSession('', 'new-task')}
+        newTaskHref={nav.newTaskHref}
+        drafting={nav.draftingTask && view === 'chat'}
         taskSection={
           <WorkspaceTaskSection
             agentUuid={agentUuid}

@@ -80,6 +80,8 @@ export function useWorkspaceNavigation(agentUuid: string) {
     openWebhookRun,
     openWebhookDetail,
     openSession,
+    /** Where "New Task" leads: the chat with an empty draft. */
+    newTaskHref: withQuery(agentWorkspacePath(agentUuid, 'chat'), new URLSearchParams([...cleaned, ['entry', 'new-task']])),
     /** The chat view without a session or a draft. */
     closeSession: () => void navigate(withQuery(agentWorkspacePath(agentUuid, 'chat'), cleaned)),
     /** Back from a scheduled run to its task's detail, or the list. */
