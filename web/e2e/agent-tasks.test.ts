@@ -28,7 +28,7 @@ async function open(target: string, colorScheme: 'light' | 'dark' = 'light'): Pr
   browser = await startBrowser({ locale: 'en-US', colorScheme });
   const page = await browser.newPage();
   await page.goto(`${ui.url}/agents`);
-  await page.getByRole('heading', { level: 1, name: 'Agents' }).waitFor();
+  await page.getByRole('heading', { level: 1 }).first().waitFor();
   await page.goto(`${ui.url}${target}`);
   return page;
 }
@@ -195,5 +195,26 @@ describe('agent task list', () => {
     await link.click();
     await vi.waitFor(() => expect(sessionOf(page)).toBe(third));
     expect(await link.getByRole('img', { name: 'New messages' }).count()).toBe(0);
+  });
+
+  it('works from the keyboard: focus previews a row, Escape hides it, Enter opens it; texts in Chinese', async () => {
+    configure({ VITE_DEFAULT_LOCALE: 'zh-CN' });
+    const page = await open(`${WORKSPACE}?session_uuid=${FIRST}`);
+    await page.getByRole('heading', { name: '我的任务' }).waitFor({ timeout: 10_000 });
+    const second = activePanel(page).locator(`a[href$="session_uuid=${SECOND}"]`);
+    await second.focus();
+    const preview = page.locator('#agent-workspace-task-preview');
+    await preview.waitFor();
+    expect(await second.getAttribute('aria-describedby')).toBe('agent-workspace-task-preview');
+    expect(await preview.innerText()).toMatch(/\d{1,2}\/\d{1,2} \d{2}:\d{2}/);
+    await page.keyboard.press('Escape');
+    await preview.waitFor({ state: 'detached' });
+    await page.keyboard.press('Enter');
+    await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
+    await page.keyboard.press('Tab');
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toMatch(/^打开任务“.+”的操作$/);
+    await page.getByRole('tab', { name: '已完成' }).click();
+    await page.locator('#agent-workspace-page-completed-tasks .agent-workspace-page__task-item').first().waitFor();
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'agent-tasks-zh.png') });
   });
 });
