@@ -28,7 +28,7 @@ async function open(target: string, colorScheme: 'light' | 'dark' = 'light'): Pr
   browser = await startBrowser({ locale: 'en-US', colorScheme });
   const page = await browser.newPage();
   await page.goto(`${ui.url}/agents`);
-  await page.getByRole('heading', { level: 1 }).first().waitFor();
+  await page.locator('#agents-page-title').waitFor({ state: 'attached' });
   await page.goto(`${ui.url}${target}`);
   return page;
 }
