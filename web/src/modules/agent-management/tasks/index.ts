@@ -5,3 +5,4 @@ export type { TaskDraftCard, TaskDraftEmptyState } from './views/taskDraftEmptyS
 export { loadAgentTasks, type AgentTaskPage } from './api';
 export type { AgentTaskItem } from './model/agentTaskItem';
 export type { TaskPatch } from './model/taskOverlays';
+export { useAgentTaskInputs, type SessionReplyRunSnapshot, type SessionTitlePatch } from './views/useAgentTaskInputs';

@@ -49,6 +49,32 @@ export function publishTaskStore(store: AgentTaskStore): () => void {
   };
 }
 
+export function taskStoreOf(agentUuid: string): AgentTaskStore | undefined {
+  return stores.get(agentUuid);
+}
+
+/** Follows the agent's live store: its changes, and a store coming or going. */
+export function subscribeTaskStores(agentUuid: string, listener: () => void): () => void {
+  let current: AgentTaskStore | undefined;
+  let unsubscribe = () => {};
+  const follow = () => {
+    const next = stores.get(agentUuid);
+    if (next !== current) {
+      unsubscribe();
+      current = next;
+      unsubscribe = next ? next.subscribe(listener) : () => {};
+    }
+    listener();
+  };
+  current = stores.get(agentUuid);
+  if (current) unsubscribe = current.subscribe(listener);
+  listeners.add(follow);
+  return () => {
+    listeners.delete(follow);
+    unsubscribe();
+  };
+}
+
 export function publishTaskListHandlers(agentUuid: string, value: TaskListHandlers): () => void {
   handlers.set(agentUuid, value);
   notify();
