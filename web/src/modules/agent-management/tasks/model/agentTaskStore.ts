@@ -49,7 +49,7 @@ export class AgentTaskStore {
   private readonly deleted = new Set<string>();
   private readonly local: Record<TaskGroup, Map<string, AgentTaskItem>> = { active: new Map(), completed: new Map() };
   private readonly snapshots = new Map<string, ReplySnapshot>();
-  private readonly summaries: SummaryQueue;
+  private summaries: SummaryQueue;
   private deletionCount = 0;
   private openSession: string | null = null;
   private disposed = false;
@@ -68,10 +68,19 @@ export class AgentTaskStore {
 
   readonly getSnapshot = (): AgentTaskSnapshot => this.state;
 
+  /** Takes results in (again, after a dispose) and loads both first pages. */
+  start(): void {
+    if (this.disposed) {
+      this.disposed = false;
+      this.summaries = new SummaryQueue(this.deps.summaries, (uuid, entry) => this.applySummary(uuid, entry));
+    }
+    void this.loadFirst('active');
+    void this.loadFirst('completed');
+  }
+
   dispose(): void {
     this.disposed = true;
     this.summaries.dispose();
-    this.listeners.clear();
   }
 
   private set(next: Partial<AgentTaskSnapshot>): void {

@@ -27,8 +27,7 @@ export function useAgentTaskStore(agentUuid: string): { store: AgentTaskStore; s
   const workspaceUuid = useSessionStore((state) => state.currentWorkspaceUuid);
 
   useEffect(() => {
-    void store.loadFirst('active');
-    void store.loadFirst('completed');
+    store.start();
     const unpublish = publishTaskStore(store);
     return () => {
       unpublish();
