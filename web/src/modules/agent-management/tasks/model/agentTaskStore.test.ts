@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { JsonRecord } from '../../../../chat';
 import type { AgentTaskPage, LoadAgentTasksInput } from '../api';
 import { agentTaskItemOf, type AgentTaskItem } from './agentTaskItem';
-import { AgentTaskStore, isReplyPending, SUMMARY_FLUSH_MS } from './agentTaskStore';
+import { AgentTaskStore, SUMMARY_FLUSH_MS } from './agentTaskStore';
+import { isReplyPending } from './taskMarks';
 
 const item = (uuid: string, extra: JsonRecord = {}, summary?: JsonRecord): AgentTaskItem =>
   agentTaskItemOf({ session_uuid: uuid, name: uuid, status: 'active', updated_at: '2026-03-01T10:00:00Z', ...extra }, summary) as AgentTaskItem;

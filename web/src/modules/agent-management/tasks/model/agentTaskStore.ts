@@ -1,7 +1,7 @@
 // Everything the task lists of one agent know: both lists, what the chat page and the event hub
 // said about tasks, and which replies are awaited. One store per agent: a new agent gets a new
 // store, and a disposed store takes no result in, so nothing late reaches the next agent.
-import { isControlPlaneDisconnect, normalizeReplyRuns, type JsonRecord, type ReplyRun } from '../../../../chat';
+import { normalizeReplyRuns, type JsonRecord } from '../../../../chat';
 import type { UserEvent } from '../../../../events';
 import type { AgentTaskPage, LoadAgentTasksInput } from '../api';
 import { hasOpenReplyRun, isActiveReplyRun, type AgentTaskItem } from './agentTaskItem';
@@ -394,16 +394,4 @@ export class AgentTaskStore {
   isDeleted(uuid: string): boolean {
     return this.deleted.has(uuid);
   }
-}
-
-/** "Reply in progress": awaited here, or a run still open that the chat page did not report settled. */
-export function isReplyPending(snapshot: AgentTaskSnapshot, row: AgentTaskItem): boolean {
-  if (snapshot.pending.has(row.sessionUuid)) return true;
-  const settled = snapshot.settledRuns.get(row.sessionUuid);
-  return (row.replyRuns ?? []).some((run: ReplyRun) => isActiveReplyRun(run) && !settled?.has(run.id));
-}
-
-/** Runs cut by an agent disconnect, for the workspace's status poll. */
-export function disconnectedRunIds(snapshot: AgentTaskSnapshot): string[] {
-  return [...snapshot.active.rows, ...snapshot.completed.rows].flatMap((row) => (row.replyRuns ?? []).filter(isControlPlaneDisconnect).map((run) => run.id));
 }

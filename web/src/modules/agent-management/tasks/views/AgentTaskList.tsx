@@ -9,7 +9,7 @@ import { loadSessionShareModal } from '../../../chat-playground';
 import { agentWorkspacePath, cleanedWorkspaceQuery, withQuery } from '../../model/workspaceNavigation';
 import type { WorkspaceTaskListSlotProps } from '../../views/workspace/workspaceSlots';
 import type { AgentTaskItem } from '../model/agentTaskItem';
-import { disconnectedRunIds, isReplyPending } from '../model/agentTaskStore';
+import { disconnectedRunIds, isReplyPending } from '../model/taskMarks';
 import type { TaskGroup } from '../model/taskLists';
 import { dropTaskEditRequestUnless, publishTaskListHandlers, requestTaskEdit } from './agentTaskBridge';
 import { TaskDeleteDialog } from './TaskDeleteDialog';
