@@ -24,9 +24,10 @@ async function sendEvents(events: unknown[]): Promise<void> {
   await fetch(`${backend.url}/__test/me-stream/events`, { method: 'POST', body: JSON.stringify({ events }) });
 }
 
-async function open(target: string, colorScheme: 'light' | 'dark' = 'light'): Promise<Page> {
+async function open(target: string, colorScheme: 'light' | 'dark' = 'light', clock = false): Promise<Page> {
   browser = await startBrowser({ locale: 'en-US', colorScheme });
   const page = await browser.newPage();
+  if (clock) await page.clock.install();
   await page.goto(`${ui.url}/agents`);
   await page.locator('#agents-page-title').waitFor({ state: 'attached' });
   await page.goto(`${ui.url}${target}`);
@@ -216,5 +217,30 @@ describe('agent task list', () => {
     await page.getByRole('tab', { name: '已完成' }).click();
     await page.locator('#agent-workspace-page-completed-tasks .agent-workspace-page__task-item').first().waitFor();
     await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'agent-tasks-zh.png') });
+  });
+
+  it('a running reply marks its row; the refresh 12 s later, then every 15 s, clears the mark once the run ends', async () => {
+    const run = { reply_run_id: 'run-live', request_message_uuid: 'q', target_agent_uuid: 'agt-release', status: 'running', revision: 1, queued_at: new Date().toISOString() };
+    await fetch(`${backend.url}/__test/agent-tasks/sessions/${SECOND}`, { method: 'PATCH', body: JSON.stringify({ summary: { reply_runs: [run] } }) });
+    const page = await open(`${WORKSPACE}?session_uuid=${FIRST}`, 'light', true);
+    const link = activePanel(page).locator(`a[href$="session_uuid=${SECOND}"]`);
+    await link.getByRole('img', { name: 'Reply in progress' }).waitFor({ timeout: 10_000 });
+    // A refresh reads every loaded page again, starting at page 1: page-1 reads count the rounds.
+    const refreshes = async () =>
+      (await requests('/api/v1/sessions')).map((request) => new URLSearchParams(request.query)).filter((query) => query.get('status') === 'active' && query.get('page') === '1').length;
+    const before = await refreshes();
+    await fetch(`${backend.url}/__test/agent-tasks/sessions/${SECOND}`, { method: 'PATCH', body: JSON.stringify({ summary: { reply_runs: [{ ...run, status: 'completed', revision: 2 }] } }) });
+    await page.clock.runFor(11_000);
+    await page.waitForTimeout(200);
+    expect(await refreshes()).toBe(before);
+    await page.clock.runFor(1_000);
+    await expect.poll(refreshes).toBe(before + 1);
+    await vi.waitFor(async () => expect(await link.getByRole('img', { name: 'Reply in progress' }).count()).toBe(0));
+    // The sample task the service is still naming keeps the refresh going, every 15 s.
+    await page.clock.runFor(14_000);
+    await page.waitForTimeout(200);
+    expect(await refreshes()).toBe(before + 1);
+    await page.clock.runFor(1_000);
+    await expect.poll(refreshes).toBe(before + 2);
   });
 });
