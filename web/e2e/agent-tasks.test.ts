@@ -243,4 +243,13 @@ describe('agent task list', () => {
     await page.clock.runFor(1_000);
     await expect.poll(refreshes).toBe(before + 2);
   });
+
+  it('"Edit" opens a task that is not open', async () => {
+    const page = await open(`${WORKSPACE}?session_uuid=${FIRST}`);
+    const second = activePanel(page).locator(`a[href$="session_uuid=${SECOND}"]`);
+    const title = (await second.innerText({ timeout: 10_000 })).trim();
+    await page.getByRole('button', { name: `Open task actions for ${title}`, exact: true }).click();
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
+  });
 });

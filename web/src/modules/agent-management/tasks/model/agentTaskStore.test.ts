@@ -52,6 +52,20 @@ describe('task store', () => {
     expect(uuids(store.getSnapshot().active.rows)).toEqual(['a', 'b', 'c']);
   });
 
+  it('the completed list is asked again on its tab only after it failed', async () => {
+    const { store, responses, loads } = setup();
+    responses.push(() => {
+      throw new Error('down');
+    });
+    await store.loadFirst('completed');
+    store.ensureCompleted();
+    await vi.advanceTimersByTimeAsync(0);
+    store.ensureCompleted();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(loads.filter((input) => input.status === 'completed')).toHaveLength(2);
+    expect(store.getSnapshot().completed).toMatchObject({ loaded: true, error: false });
+  });
+
   it('loads the next page only when there is more and nothing is loading; a failure offers a retry', async () => {
     const { store, responses, loads } = setup();
     responses.push(() => page([item('a')], true));
