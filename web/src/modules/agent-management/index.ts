@@ -23,3 +23,4 @@ export {
 export { registerWorkspaceSlot, type AgentWorkspaceSummary, type WorkspaceSlots } from './views/workspace/workspaceSlots';
 export type * from './views/workspace/workspaceSlots';
 export { getCurrentDeployment, readDeploymentType, INVALID_DEPLOYMENT_TYPE, type DeploymentType } from './model/deployment';
+export { useAgentTaskCallbacks, useAgentTaskInputs, loadAgentTasks, type AgentTaskCallbacks, type AgentTaskItem, type TaskEditRequest, type TaskPatch } from './tasks';

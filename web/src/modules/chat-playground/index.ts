@@ -12,6 +12,8 @@ export { DATA_MENTION_GROUPS, fetchChatDataQuickListGroup } from './api/dataQuic
 export type { ChatPlaygroundPageProps } from './views/playground/ChatPlaygroundPage';
 /** The page as its own chunk, for hosts that embed it (`lazy(loadChatPlaygroundPage)`). */
 export const loadChatPlaygroundPage = async () => ({ default: (await import('./views/playground/ChatPlaygroundPage')).ChatPlaygroundPage });
+/** The share dialog as its own chunk, for lists that share a session from a row. */
+export const loadSessionShareModal = async () => ({ default: (await import('./views/share/SessionShareModal')).SessionShareModal });
 export { parseIconConfig, toolIconPresets, type ParsedIconConfig, type ToolIconTone } from './model/tool-calls/parseIconConfig';
 export { downloadViaAnchor, saveFileNatively, saveOrDownload, trySaveOrDownload } from './save';
 export { renderPresetIcon } from './views/tool-calls/renderPresetIcon';

@@ -132,7 +132,21 @@ export function AgentWorkspace({ agentUuid }: { agentUuid: string }) {
         canCreateTask={state.canCreateTask}
         newTaskDisabledReason={newTaskReason}
         onNewTask={() => nav.openSession('', 'new-task')}
-        taskSection={<WorkspaceTaskSection agentUuid={agentUuid} sessionUuid={nav.sessionUuid} canCreateTask={state.canCreateTask} onOpenSession={(session) => nav.openSession(session, 'session-list')} />}
+        newTaskHref={nav.newTaskHref}
+        drafting={nav.draftingTask && view === 'chat'}
+        taskSection={
+          <WorkspaceTaskSection
+            agentUuid={agentUuid}
+            sessionUuid={nav.sessionUuid}
+            canCreateTask={state.canCreateTask}
+            onOpenSession={(session, options) => nav.openSession(session, 'session-list', options?.replace)}
+            chatOpen={view === 'chat' && !nav.scheduledRunOpen}
+            drafting={nav.draftingTask}
+            mutationsDisabled={state.mutationsDisabled}
+            onCloseSession={nav.closeSession}
+            onDisconnectedRunsChange={() => setStatusTrigger((count) => count + 1)}
+          />
+        }
       />
       <div ref={mainRef} className="agent-workspace-page__main">
         <WorkspaceMain

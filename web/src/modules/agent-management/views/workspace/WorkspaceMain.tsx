@@ -6,6 +6,7 @@ import { useSessionStore } from '../../../../session/sessionStore';
 import { StateEmpty } from '../../../../ui';
 import type { AgentDetail } from '../../model/agentDraft';
 import { withQuery } from '../../model/workspaceNavigation';
+import { useAgentTaskCallbacks } from '../../tasks';
 import type { WorkspaceDerivedState } from '../../model/workspaceState';
 import { NotAvailableYet } from './NotAvailableYet';
 import type { useWorkspaceNavigation } from './useWorkspaceNavigation';
@@ -50,6 +51,8 @@ export function WorkspaceMain(props: WorkspaceMainProps) {
   const currentUser = useSessionStore((store) => store.currentUser);
   const currentWorkspace = useSessionStore((store) => store.currentWorkspaceUuid);
   const { agentUuid, nav, detail, detailLoading, detailError, summary, state } = props;
+  // With no task yet (or a new one started) the chat opens on the new-task draft.
+  const drafting = useAgentTaskCallbacks(agentUuid).draftEmptyState !== null;
   const canManage = permissions.canManageAgent();
   const resourceReason = state.readOnlyReason === 'creating' ? t('workspace.resourceNotice.creatingDisabled') : state.unavailable ? t('workspace.resourceNotice.unavailableDisabled') : null;
   const placeholder = <NotAvailableYet title={t(VIEW_TITLES[nav.view])} />;
@@ -213,7 +216,7 @@ export function WorkspaceMain(props: WorkspaceMainProps) {
     }
     case 'chat':
     default:
-      if (nav.sessionUuid || nav.draftingTask) return chatFor();
+      if (nav.sessionUuid || nav.draftingTask || drafting) return chatFor();
       return <StateEmpty variant="section" title={t('workspace.chatEmpty.title')} description={t('workspace.chatEmpty.description')} />;
   }
 }

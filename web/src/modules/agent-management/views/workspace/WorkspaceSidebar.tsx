@@ -2,7 +2,7 @@ import type { MouseEvent, ReactNode } from 'react';
 import { Link } from 'react-router';
 
 import { useLocale } from '../../../../i18n';
-import { Button, OverflowTooltip, Skeleton, Tooltip, cx } from '../../../../ui';
+import { Button, OverflowTooltip, Skeleton, Tooltip, buttonClassName, cx } from '../../../../ui';
 import { isPlainLeftClick, type WorkspaceView } from '../../model/workspaceNavigation';
 import { AgentAvatarView } from '../AgentAvatarView';
 import { AgentStatusMark } from '../AgentStatusMark';
@@ -28,22 +28,40 @@ export interface WorkspaceSidebarProps {
   canCreateTask: boolean;
   newTaskDisabledReason: string | null;
   onNewTask: () => void;
+  /** The new-task address; "New Task" is a link to it while a task may be created. */
+  newTaskHref?: string;
+  drafting?: boolean;
   taskSection: ReactNode;
 }
 
-export function WorkspaceSidebar({ summary, view, hrefOf, onSwitch, resourcesOpen, onToggleResources, canCreateTask, newTaskDisabledReason, onNewTask, taskSection }: WorkspaceSidebarProps) {
+export function WorkspaceSidebar({ summary, view, hrefOf, onSwitch, resourcesOpen, onToggleResources, canCreateTask, newTaskDisabledReason, onNewTask, newTaskHref, drafting = false, taskSection }: WorkspaceSidebarProps) {
   const { t } = useLocale('agents');
   const follow = (target: WorkspaceView) => (event: MouseEvent<HTMLAnchorElement>) => {
     if (!isPlainLeftClick(event)) return;
     event.preventDefault();
     onSwitch(target);
   };
-  const newTask = (
-    <Button className="agent-workspace-page__new-task" disabled={!canCreateTask} onClick={onNewTask}>
-      <span className="pnh-iconfont-New" aria-hidden="true" />
-      {t('workspace.newTask')}
-    </Button>
-  );
+  const newTask =
+    canCreateTask && newTaskHref ? (
+      <Link
+        to={newTaskHref}
+        className={buttonClassName({ className: 'agent-workspace-page__new-task' })}
+        aria-current={drafting ? 'page' : undefined}
+        onClick={(event) => {
+          if (!isPlainLeftClick(event)) return;
+          event.preventDefault();
+          onNewTask();
+        }}
+      >
+        <span className="pnh-iconfont-New" aria-hidden="true" />
+        {t('workspace.newTask')}
+      </Link>
+    ) : (
+      <Button className="agent-workspace-page__new-task" disabled={!canCreateTask} onClick={onNewTask}>
+        <span className="pnh-iconfont-New" aria-hidden="true" />
+        {t('workspace.newTask')}
+      </Button>
+    );
   return (
     <nav className="agent-workspace-page__sidebar" aria-label={t('workspace.navigationLabel')}>
       {summary ? (
@@ -75,10 +93,7 @@ export function WorkspaceSidebar({ summary, view, hrefOf, onSwitch, resourcesOpe
       ) : (
         newTask
       )}
-      <div className="agent-workspace-page__tasks">
-        <p className="agent-workspace-page__section-title">{t('workspace.tasksTitle')}</p>
-        {taskSection}
-      </div>
+      <div className="agent-workspace-page__tasks">{taskSection}</div>
       <div className="agent-workspace-page__resources">
         <button type="button" className="agent-workspace-page__resources-toggle" aria-expanded={resourcesOpen} aria-controls="agent-workspace-resources" onClick={onToggleResources}>
           <span className="pnh-iconfont-Setting" aria-hidden="true" />

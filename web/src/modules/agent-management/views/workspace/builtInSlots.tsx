@@ -2,6 +2,7 @@ import { Suspense } from 'react';
 
 import { MessageChannelsViewLazy } from '../../channels';
 import { AgentWorkspaceKnowledgeLazy } from '../../knowledge';
+import { AgentTaskList } from '../../tasks';
 import { registerWorkspaceSlot, type WorkspaceKnowledgeSlotProps, type WorkspaceMessageChannelsSlotProps } from './workspaceSlots';
 import './botCollaborationSlots';
 
@@ -42,3 +43,4 @@ function MessageChannelsSlot(props: WorkspaceMessageChannelsSlotProps) {
 
 registerWorkspaceSlot('knowledge', KnowledgeSlot);
 registerWorkspaceSlot('messageChannels', MessageChannelsSlot);
+registerWorkspaceSlot('taskList', AgentTaskList);

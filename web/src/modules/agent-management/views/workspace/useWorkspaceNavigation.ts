@@ -55,12 +55,12 @@ export function useWorkspaceNavigation(agentUuid: string) {
   const openWebhookDetail = useCallback((hookUuid: string) => void navigate(withQuery(agentWorkspacePath(agentUuid, 'taskIntake', { webhookUuid: hookUuid }), cleaned)), [agentUuid, cleaned, navigate]);
 
   const openSession = useCallback(
-    (sessionUuid: string, entry: string) => {
+    (sessionUuid: string, entry: string, replace = false) => {
       const next = cleanedWorkspaceQuery(query, scope);
       // No session: a new task being drafted.
       if (sessionUuid) next.set('session_uuid', sessionUuid);
       next.set('entry', entry);
-      void navigate(withQuery(agentWorkspacePath(agentUuid, 'chat'), next));
+      void navigate(withQuery(agentWorkspacePath(agentUuid, 'chat'), next), { replace });
     },
     [agentUuid, navigate, query, scope],
   );
@@ -80,6 +80,10 @@ export function useWorkspaceNavigation(agentUuid: string) {
     openWebhookRun,
     openWebhookDetail,
     openSession,
+    /** Where "New Task" leads: the chat with an empty draft. */
+    newTaskHref: withQuery(agentWorkspacePath(agentUuid, 'chat'), new URLSearchParams([...cleaned, ['entry', 'new-task']])),
+    /** The chat view without a session or a draft. */
+    closeSession: () => void navigate(withQuery(agentWorkspacePath(agentUuid, 'chat'), cleaned)),
     /** Back from a scheduled run to its task's detail, or the list. */
     backFromScheduledRun: () => switchView('scheduledTasks', query.get('task_uuid') || resolved.scheduledTaskUuid),
     backFromWebhookRun: () => switchView('taskIntake'),

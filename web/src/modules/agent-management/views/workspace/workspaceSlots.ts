@@ -32,7 +32,17 @@ export interface WorkspaceTaskListSlotProps {
   agentUuid: string;
   sessionUuid: string | null;
   canCreateTask: boolean;
-  onOpenSession: (sessionUuid: string) => void;
+  /** `replace`: the address changes in place (a task opened by itself). */
+  onOpenSession: (sessionUuid: string, options?: { replace?: boolean }) => void;
+  /** The chat view shows, with no scheduled run open. */
+  chatOpen?: boolean;
+  /** A new task is being drafted. */
+  drafting?: boolean;
+  mutationsDisabled?: boolean;
+  /** The chat view without a session (after the open task was deleted and none is left). */
+  onCloseSession?: () => void;
+  /** The replies cut by an agent disconnect changed: the agent's status is worth asking again. */
+  onDisconnectedRunsChange?: () => void;
 }
 
 export interface WorkspaceScheduledTasksSlotProps {
