@@ -1,0 +1,44 @@
+import { lazy, Suspense } from 'react';
+import { useSearchParams } from 'react-router';
+
+import type { WorkspaceChatSlotProps } from '../../modules/agent-management';
+import { loadChatPlaygroundPage } from '../../modules/chat-playground';
+import { useLocale } from '../../i18n';
+import { Button } from '../../ui';
+
+const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
+
+/**
+ * The open task's conversation inside the agent workspace: the chat page, embedded, keyed by the
+ * session so a switch of task starts it afresh. Run sessions of scheduled tasks and webhooks come
+ * with a way back to where they were opened.
+ */
+export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutationsDisabled, onBack }: WorkspaceChatSlotProps) {
+  const { t } = useLocale('agents');
+  const [query] = useSearchParams();
+  // Starting a new task needs the task list's session creation; until a session is open there is
+  // nothing of this agent to converse in.
+  if (!sessionUuid) return null;
+  const sourceType = query.get('source_type')?.trim();
+  return (
+    <Suspense fallback={null}>
+      <ChatPlaygroundPage
+        key={sessionUuid}
+        embedded
+        sessionContext={{ sessionUuid, ...(sourceType ? { sourceType } : {}) }}
+        agentUuid={agentUuid}
+        agentRuntimeStatus={summary?.status}
+        mutationsDisabled={chatMutationsDisabled}
+        {...(onBack
+          ? {
+              headerLeadingActions: (
+                <Button variant="ghost" size="sm" onClick={onBack}>
+                  {t('workspaceChat.back')}
+                </Button>
+              ),
+            }
+          : {})}
+      />
+    </Suspense>
+  );
+}
