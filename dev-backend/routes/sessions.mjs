@@ -23,7 +23,7 @@ function sessionsOf(app) {
   return app.state.sessions;
 }
 
-function sessionOf(app, uuid) {
+export function sessionOf(app, uuid) {
   const sessions = sessionsOf(app);
   let session = sessions.get(uuid);
   if (!session) {
