@@ -7,7 +7,7 @@ import https from 'node:https';
 import http from 'node:http';
 import { SCRIPTS } from './routes/agent-scripts.mjs';
 import { generateHistory, historyOf } from './routes/session-history.mjs';
-import { appendSessionEvents, sessionOf } from './routes/sessions.mjs';
+import { sessionOf } from './routes/sessions.mjs';
 
 const DAY_MS = 86_400_000;
 
@@ -55,8 +55,9 @@ const ANSWERS = {
   },
 };
 
-function record(agent, name, createdAt) {
+function record(sessionUuid, agent, name, createdAt) {
   return {
+    session_uuid: sessionUuid,
     name,
     agent_uuid: agent.uuid,
     status: 'active',
@@ -103,7 +104,7 @@ export function seedDemo(app, { now = Date.now() } = {}) {
   // An earlier task whose next question streams an answer with its thinking, then a tool call
   // that waits for approval, then plain answers.
   const notes = DEMO_SESSIONS.releaseNotes;
-  sessionOf(app, notes).record = record(AGENTS.release, 'Draft the 4.2 release notes', now - 2 * DAY_MS);
+  sessionOf(app, notes).record = record(notes, AGENTS.release, 'Draft the 4.2 release notes', now - 2 * DAY_MS);
   exchange(historyOf(app, notes), notes, AGENTS.release, user, 'Which pull requests went into 4.2?', '23 pull requests are merged under the v4.2.0 tag: 9 features, 12 fixes and 2 documentation changes.', now - 2 * DAY_MS);
   Object.assign(sessionOf(app, notes), {
     autoAnswers: [scripted(AGENTS.release, ANSWERS.releaseNotes), scripted(AGENTS.release, ANSWERS.pullRequest)],
@@ -113,44 +114,47 @@ export function seedDemo(app, { now = Date.now() } = {}) {
   // A long earlier task (tool calls, code, reports among its messages) whose next question
   // needs an approval first.
   const checkout = DEMO_SESSIONS.checkout;
-  sessionOf(app, checkout).record = record(AGENTS.triage, 'Checkout pods keep restarting', now - DAY_MS);
+  sessionOf(app, checkout).record = record(checkout, AGENTS.triage, 'Checkout pods keep restarting', now - DAY_MS);
   generateHistory(app, checkout, { count: 40, seed: 42 });
   Object.assign(sessionOf(app, checkout), { autoAnswers: [scripted(AGENTS.triage, ANSWERS.restart)], autoAnswer: scripted(AGENTS.triage, ANSWERS.followUp) });
 
   // A task whose plan asks a question before it is written.
   const plan = DEMO_SESSIONS.plan;
-  sessionOf(app, plan).record = record(AGENTS.qa, 'Plan: fix the flaky payment tests', now - 3 * 3_600_000);
+  sessionOf(app, plan).record = record(plan, AGENTS.qa, 'Plan: fix the flaky payment tests', now - 3 * 3_600_000);
   exchange(historyOf(app, plan), plan, AGENTS.qa, user, 'Make a plan to fix the flaky payment tests.', 'I found 6 tests that failed at least twice this week. Before I write the plan, one question.', now - 3 * 3_600_000);
-  appendSessionEvents(
-    app,
-    plan,
-    SCRIPTS.plan({
-      event_type: 'plan_interaction_schema',
-      plan_id: 'demo-plan',
-      sender_id: `agent:${AGENTS.qa.uuid}`,
-      data: {
-        contract_version: 'plan_ui_actions.v1',
-        interaction_schema: {
-          schema_id: 'scope',
-          kind: 'questions',
-          title: 'Before planning',
-          fields: [
-            {
-              id: 'approach',
-              label: 'How should the flaky tests be handled?',
-              type: 'single_select',
-              required: true,
-              options: [
-                { id: 'fix', label: 'Fix the root causes' },
-                { id: 'quarantine', label: 'Quarantine them first, fix later' },
-              ],
-            },
-          ],
-          actions: [{ id: 'accept', style: 'primary' }],
-        },
+  const planHistory = historyOf(app, plan);
+  const [question] = SCRIPTS.card({
+    element_type: 'AgentPlanInputCard',
+    sender_id: `agent:${AGENTS.qa.uuid}`,
+    content: 'How should the flaky tests be handled?',
+    props: {
+      request: {
+        protocol: 'plan-input@1',
+        event_id: 'demo-plan-input-1',
+        run_id: 'demo-plan-run',
+        seq: 1,
+        created_at: new Date(now - 3 * 3_600_000 + 60_000).toISOString(),
+        request_id: 'demo-plan-request',
+        plan_id: 'demo-plan',
+        revision: 1,
+        questions: [
+          {
+            id: 'approach',
+            header: 'Approach',
+            question: 'How should the flaky tests be handled?',
+            allow_freeform: true,
+            recommended_option_id: 'fix',
+            options: [
+              { id: 'fix', label: 'Fix the root causes', description: 'Slower, but the tests stay in the suite' },
+              { id: 'quarantine', label: 'Quarantine first', description: 'Unblocks merges today; fixes follow' },
+            ],
+          },
+        ],
       },
-    }),
-  );
+    },
+  });
+  // Stored as the service keeps a formal answer: in the history the task opens with.
+  planHistory.messages.push({ id: planHistory.nextId++, session_uuid: plan, ...question.payload, created_at: new Date(now - 3 * 3_600_000 + 60_000).toISOString() });
   Object.assign(sessionOf(app, plan), { autoAnswer: scripted(AGENTS.qa, ANSWERS.followUp) });
 }
 

@@ -6,6 +6,7 @@
 // Step fields: name; selector (CSS) and optional text (a substring the element must hold);
 // click: true to click it, once: true to click it in the first program life only (a restarted
 // program runs the plan again with the same local storage); gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
+// type: a text the element (a text field) takes as the user's input, replacing what it held;
 // watch: an attribute of the element to report on every change (does not block the plan);
 // stream: {url, scope, workspace, lines} a JSON Lines request through the native HTTP facility
 // with the session the page stored, in the page transport's call order, each line reported as
@@ -69,6 +70,15 @@
     report(step.name, { found: true, lines });
   }
 
+  // The field's own value setter, then an input event, as the browser does for a keystroke: a
+  // framework that tracks the field's value sees the change.
+  function enter(el, text) {
+    el.focus();
+    const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, text);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+
   async function run() {
     for (const step of plan) {
       if (step.watch) {
@@ -95,6 +105,7 @@
         return;
       }
       report(step.name, { found: true, element: el.outerHTML.slice(0, 800), ...page() });
+      if (step.type !== undefined) enter(el, step.type);
       const doneKey = 'keph-e2e-done:' + step.name;
       if (step.click && !(step.once && localStorage.getItem(doneKey))) {
         if (step.once) localStorage.setItem(doneKey, '1');
