@@ -52,7 +52,7 @@ def test_demo_answer_streams(binary, root, cli, ca_path, work):
             {"name": "accept", "selector": CONFIRM_ACCEPT, "click": True},
             {"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000},
             {"name": "agent-list", "selector": AGENT_LIST, "text": "Release Steward", "timeoutMs": 60000},
-            {"name": "open-task", "link": f"/agents/{DEMO_AGENT}/workspace?session_uuid={DEMO_SESSION}&entry=session-list"},
+            {"name": "open-task", "route": f"/agents/{DEMO_AGENT}/workspace?session_uuid={DEMO_SESSION}&entry=session-list"},
             {"name": "earlier", "selector": ".collaboration-chat-panel__log", "text": "23 pull requests", "timeoutMs": 60000},
             {"name": "ready", "selector": ".composer__reason", "gone": True, "timeoutMs": 60000},
             {"name": "type", "selector": "textarea.composer__input", "type": QUESTION},

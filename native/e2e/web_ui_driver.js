@@ -6,6 +6,8 @@
 // Step fields: name; selector (CSS) and optional text (a substring the element must hold);
 // click: true to click it, once: true to click it in the first program life only (a restarted
 // program runs the plan again with the same local storage); gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
+// route: an address inside the app to go to without reloading the page (the plan would start
+// over), as the app's own links do;
 // type: a text the element (a text field) takes as the user's input, replacing what it held;
 // watch: an attribute of the element to report on every change (does not block the plan);
 // stream: {url, scope, workspace, lines} a JSON Lines request through the native HTTP facility
@@ -87,6 +89,16 @@
       }
       if (step.stream) {
         await stream(step);
+        continue;
+      }
+      if (step.route) {
+        // The desktop page routes by the address's fragment; the session scope stays with it.
+        const target = new URL(step.route, 'keph://app');
+        const scope = new URLSearchParams(location.hash.split('?')[1] || '').get('sessionScope');
+        if (scope && !target.searchParams.has('sessionScope')) target.searchParams.set('sessionScope', scope);
+        location.hash = '#' + target.pathname + target.search;
+        await new Promise((r) => setTimeout(r, 300));
+        report(step.name, { found: true, ...page() });
         continue;
       }
       if (step.link) {
