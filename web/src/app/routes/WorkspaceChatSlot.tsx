@@ -4,7 +4,7 @@ import { useSearchParams } from 'react-router';
 import type { WorkspaceChatSlotProps } from '../../modules/agent-management';
 import { loadChatPlaygroundPage } from '../../modules/chat-playground';
 import { useLocale } from '../../i18n';
-import { Button } from '../../ui';
+import { Button, StateEmpty } from '../../ui';
 
 const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
 
@@ -16,9 +16,14 @@ const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
 export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutationsDisabled, onBack }: WorkspaceChatSlotProps) {
   const { t } = useLocale('agents');
   const [query] = useSearchParams();
-  // Starting a new task needs the task list's session creation; until a session is open there is
-  // nothing of this agent to converse in.
-  if (!sessionUuid) return null;
+  // A new task's session is created by the task list, which this build does not contain yet.
+  if (!sessionUuid) {
+    return (
+      <div className="agent-workspace-page__placeholder" data-testid="workspace-view-unavailable">
+        <StateEmpty variant="section" title={t('workspace.notAvailableYet.title', { view: t('workspace.newTask') })} description={t('workspace.notAvailableYet.description')} />
+      </div>
+    );
+  }
   const sourceType = query.get('source_type')?.trim();
   return (
     <Suspense fallback={null}>
