@@ -49,6 +49,18 @@ const ANSWERS = {
     text: 'Pull request #812 “Release notes for 4.2” is open against `docs/releases`, with the notes above as its only change.',
     approval: { tool_name: 'bash', command: 'gh pr create --base main --head release-notes-4.2 --title "Release notes for 4.2"', reason: 'Opening a pull request writes to the shared repository.' },
   },
+  planWritten: {
+    thinking: 'Ordering the six tests by how often they failed and by what they share.',
+    text: [
+      '## Plan: steady payment tests',
+      '',
+      '1. **Share one clock.** Four of the six tests read the wall clock; give them the suite’s fixed clock.',
+      '2. **Wait for the ledger, not for time.** Replace the two `sleep(2)` calls with a wait on the ledger event.',
+      '3. **Run the suite 50 times** on the CI runner and report any test that still fails.',
+      '',
+      'Reply “go” and I start with step 1.',
+    ].join('\n'),
+  },
   followUp: {
     thinking: 'Reading the question against what this task already covered.',
     text: 'Noted. In this demo my answers are scripted, so this one is the same for every question — but it streams, queues and stops exactly as a real agent’s would.',
@@ -116,6 +128,12 @@ export function seedDemo(app, { now = Date.now() } = {}) {
   const checkout = DEMO_SESSIONS.checkout;
   sessionOf(app, checkout).record = record(checkout, AGENTS.triage, 'Checkout pods keep restarting', now - DAY_MS);
   generateHistory(app, checkout, { count: 40, seed: 42 });
+  // The generator writes for a generic pair; here the pair is the demo user and this task's agent.
+  for (const message of historyOf(app, checkout).messages) {
+    const byAgent = String(message.sender_id).startsWith('agent:');
+    message.sender_id = byAgent ? `agent:${AGENTS.triage.uuid}` : user;
+    message.creator_info = byAgent ? { name: AGENTS.triage.name, kind: 'agent' } : { name: account?.displayName ?? 'Demo User', kind: 'user' };
+  }
   Object.assign(sessionOf(app, checkout), { autoAnswers: [scripted(AGENTS.triage, ANSWERS.restart)], autoAnswer: scripted(AGENTS.triage, ANSWERS.followUp) });
 
   // A task whose plan asks a question before it is written.
@@ -155,7 +173,7 @@ export function seedDemo(app, { now = Date.now() } = {}) {
   });
   // Stored as the service keeps a formal answer: in the history the task opens with.
   planHistory.messages.push({ id: planHistory.nextId++, session_uuid: plan, ...question.payload, created_at: new Date(now - 3 * 3_600_000 + 60_000).toISOString() });
-  Object.assign(sessionOf(app, plan), { autoAnswer: scripted(AGENTS.qa, ANSWERS.followUp) });
+  Object.assign(sessionOf(app, plan), { autoAnswers: [scripted(AGENTS.qa, ANSWERS.planWritten)], autoAnswer: scripted(AGENTS.qa, ANSWERS.followUp) });
 }
 
 /**
