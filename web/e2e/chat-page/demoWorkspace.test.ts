@@ -61,9 +61,11 @@ describe('the demo workspace', () => {
     await page.close();
   }, 120_000);
 
-  it('a planning task waits on its question, and a long earlier task opens at its latest messages', async () => {
+  it('a planning task asks first and writes its plan once answered, and a long earlier task opens at its latest messages', async () => {
     const plan = await openTask('agt-qa', DEMO_SESSIONS.plan);
     await plan.getByRole('button', { name: /Fix the root causes \(Recommended\)/ }).waitFor({ timeout: 20_000 });
+    await ask(plan, 'Fix the root causes.');
+    await plan.locator('.collaboration-chat-panel__log').getByText('Plan: steady payment tests').waitFor({ timeout: 30_000 });
     await plan.close();
     const long = await openTask('agt-triage', DEMO_SESSIONS.checkout);
     expect(await long.locator('.collaboration-chat-panel__log [data-message-id]').count()).toBeGreaterThan(5);
