@@ -5,6 +5,7 @@ import type { WorkspaceChatSlotProps } from '../../modules/agent-management';
 import { loadChatPlaygroundPage } from '../../modules/chat-playground';
 import { useLocale } from '../../i18n';
 import { Button, StateEmpty } from '../../ui';
+import './workspaceChatSlot.css';
 
 const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
 
@@ -26,24 +27,26 @@ export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutatio
   }
   const sourceType = query.get('source_type')?.trim();
   return (
-    <Suspense fallback={null}>
-      <ChatPlaygroundPage
-        key={sessionUuid}
-        embedded
-        sessionContext={{ sessionUuid, ...(sourceType ? { sourceType } : {}) }}
-        agentUuid={agentUuid}
-        agentRuntimeStatus={summary?.status}
-        mutationsDisabled={chatMutationsDisabled}
-        {...(onBack
-          ? {
-              headerLeadingActions: (
-                <Button variant="ghost" size="sm" onClick={onBack}>
-                  {t('workspaceChat.back')}
-                </Button>
-              ),
-            }
-          : {})}
-      />
-    </Suspense>
+    <div className="agent-workspace-chat">
+      <Suspense fallback={null}>
+        <ChatPlaygroundPage
+          key={sessionUuid}
+          embedded
+          sessionContext={{ sessionUuid, ...(sourceType ? { sourceType } : {}) }}
+          agentUuid={agentUuid}
+          agentRuntimeStatus={summary?.status}
+          mutationsDisabled={chatMutationsDisabled}
+          {...(onBack
+            ? {
+                headerLeadingActions: (
+                  <Button variant="ghost" size="sm" onClick={onBack}>
+                    {t('workspaceChat.back')}
+                  </Button>
+                ),
+              }
+            : {})}
+        />
+      </Suspense>
+    </div>
   );
 }
