@@ -69,6 +69,10 @@ describe('the demo workspace', () => {
     await plan.close();
     const long = await openTask('agt-triage', DEMO_SESSIONS.checkout);
     expect(await long.locator('.collaboration-chat-panel__log [data-message-id]').count()).toBeGreaterThan(5);
+    // However long the task, its composer stays in the window: the log scrolls, not the page.
+    const composer = await long.getByRole('combobox', { name: /Describe your task/ }).boundingBox();
+    const viewport = long.viewportSize();
+    expect(composer && viewport && composer.y + composer.height <= viewport.height).toBe(true);
     await long.close();
   }, 90_000);
 });
