@@ -1,4 +1,5 @@
-# Sourced by scripts/run.sh and the demo smoke test: the certificates of the demo service.
+# shellcheck shell=bash
+# Sourced by scripts/run.sh and the demo's desktop smoke test: the certificates of the demo service.
 #
 # ensure_demo_pki <folder>: a certificate authority (ca.pem) that the local deployment's client
 # trusts, and the demo service's certificate for 127.0.0.1 and localhost (server.pem, server.key)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Smoke test of `bash scripts/run.sh`: the demo service started as that script starts it (dev-backend
-with its demo workspace, over TLS, handing out a sign-in callback link of its console) and the
+with its demo workspace, over TLS with the certificates that script makes, handing out a sign-in
+callback link of its console) and the
 client launched with that link. The user confirms the sign-in, opens a demo task in an agent's
 workspace, asks a question and sees the scripted answer stream in: the reply runs (the
 composer offers Stop), the answer arrives, and the reply settles.
@@ -20,7 +21,6 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_e2e import check  # noqa: E402
-from recovery_e2e import make_pki  # noqa: E402
 from web_ui_e2e import (AGENT_LIST, BACKEND_PORT, CONFIRM_ACCEPT, CONFIRM_DIALOG, SIGNED_IN,  # noqa: E402
                         Desktop, ensure_session, step)
 
@@ -29,6 +29,15 @@ DEMO_AGENT = "agt-release"
 QUESTION = "Draft the notes for 4.2, please."
 # The end of the demo's first scripted answer of that task (dev-backend/demo.mjs).
 ANSWER = "Shall I open the pull request"
+
+
+def demo_pki(cli, ca_path, folder):
+    """The demo service's certificates, made as scripts/run.sh makes them; the build trusts ca_path."""
+    script = os.path.join(os.path.dirname(os.path.dirname(cli)), "scripts", "demo-pki.sh")
+    subprocess.run(["bash", "-c", 'source "$0" && ensure_demo_pki "$1"', script, folder], check=True)
+    os.makedirs(os.path.dirname(ca_path), exist_ok=True)
+    shutil.copyfile(os.path.join(folder, "ca.pem"), ca_path)
+    return os.path.join(folder, "server.pem"), os.path.join(folder, "server.key")
 
 
 def start_demo_service(cli, cert, key, ca_path):
@@ -42,7 +51,7 @@ def start_demo_service(cli, cert, key, ca_path):
 
 
 def test_demo_answer_streams(binary, root, cli, ca_path, work):
-    cert, key = make_pki(ca_path, work)
+    cert, key = demo_pki(cli, ca_path, os.path.join(work, "pki"))
     service, link = start_demo_service(cli, cert, key, ca_path)
     desktop = Desktop(binary, root)
     try:
