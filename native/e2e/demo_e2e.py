@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Smoke test of `bash scripts/run.sh`: the demo service started as that script starts it (dev-backend
-with its demo workspace, over TLS with the certificates that script makes, handing out a sign-in
-callback link of its console) and the
-client launched with that link. The user confirms the sign-in, opens a demo task in an agent's
-workspace, asks a question and sees the scripted answer stream in: the reply runs (the
-composer offers Stop), the answer arrives, and the reply settles.
+"""Smoke test of `bash scripts/run.sh`: the demo service started as that script starts it
+(dev-backend with its demo workspace, over TLS with the certificates that script makes, handing
+out a sign-in callback link of its console) and the client launched with that link. The user
+confirms the sign-in, opens a demo task in an agent's workspace, asks a question and sees the
+scripted answer stream in: the reply runs (the composer offers Stop), the answer arrives, and the
+reply settles.
 
 The client is the test deployment's build (its page script plays the user), so the service runs
 on the test deployment's backend port here rather than the local deployment's.
