@@ -83,8 +83,11 @@ if [ -z "$link" ]; then
 fi
 
 # The demo client keeps its own profile (web view data, link handler, settings) beside the build,
-# so it never reads or changes what the production client keeps for the same user.
+# so it never reads or changes what the production client keeps for the same user. The demo
+# service forgets everything when it stops, so each run starts the profile afresh too: a session
+# kept from an earlier run would only be refused.
 profile="$BUILD/profile"
+rm -rf "$profile"
 mkdir -p "$profile/data" "$profile/config" "$profile/cache"
 
 log "launching; confirm the sign-in the client asks about"
