@@ -177,11 +177,12 @@ export async function startBackend({ port = 0, host = '127.0.0.1', tls, routesDi
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 
 /**
- * Starts the skill marketplace's API and its package store, each on its own loopback origin.
+ * Starts the skill marketplace's API (at `port`, over `tls` when given) and its package store, each
+ * on its own loopback origin.
  * Returns {marketplace, store, close()}.
  */
-export async function startSkillMarketplace({ host = '127.0.0.1' } = {}) {
-  const marketplace = await startBackend({ host, routesDir: path.join(HERE, 'skill-marketplace') });
+export async function startSkillMarketplace({ host = '127.0.0.1', port = 0, tls } = {}) {
+  const marketplace = await startBackend({ host, port, tls, routesDir: path.join(HERE, 'skill-marketplace') });
   const store = await startBackend({ host, routesDir: path.join(HERE, 'skill-package-store') });
   return { marketplace, store, close: () => Promise.all([marketplace.close(), store.close()]).then(() => undefined) };
 }

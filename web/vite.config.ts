@@ -108,11 +108,13 @@ interface Deployment {
 
 /**
  * Deployment values of the web UI, read from the same deployment file as the desktop build:
- * KEPH_DEPLOYMENT=test selects the loopback test deployment, anything else the production
- * one. A build configuration, never a run-time switch.
+ * KEPH_DEPLOYMENT=test selects the loopback test deployment, KEPH_DEPLOYMENT=local the demo service
+ * of scripts/run.sh, anything else the production one. A build configuration, never a run-time
+ * switch.
  */
 function readDeployment(): Deployment | null {
-  const name = process.env.KEPH_DEPLOYMENT === 'test' ? 'deployment.test.json' : 'deployment.json';
+  const kind = process.env.KEPH_DEPLOYMENT;
+  const name = kind === 'test' || kind === 'local' ? `deployment.${kind}.json` : 'deployment.json';
   const file = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../native/config', name);
   if (!existsSync(file)) return null;
   return { file, ...(JSON.parse(readFileSync(file, 'utf8')) as Omit<Deployment, 'file'>) };

@@ -44,7 +44,7 @@ const SAMPLE_REPORT = [
 ].join('\n');
 const SAMPLE_MARKDOWN = '## Weekly capacity\n\nCPU stayed **below 70%** all week; memory rose after the Tuesday deploy.\n\n| Host | CPU % |\n| --- | --- |\n| db-1 | 62 |\n| db-2 | 48 |\n| cache-1 | 31 |';
 
-const SCRIPTS = {
+export const SCRIPTS = {
   report: (options) => [
     {
       type: 'chat:agent',

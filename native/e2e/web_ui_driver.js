@@ -7,6 +7,9 @@
 // value (a substring its form value must hold);
 // click: true to click it, once: true to click it in the first program life only (a restarted
 // program runs the plan again with the same local storage); gone: true to wait until no element matches instead; link: an address to add as a link to the page and click;
+// route: an address inside the app to go to without reloading the page (the plan would start
+// over), as the app's own links do;
+// type: a text the element (a text field) takes as the user's input, replacing what it held;
 // watch: an attribute of the element to report on every change (does not block the plan);
 // stream: {url, scope, workspace, lines} a JSON Lines request through the native HTTP facility
 // with the session the page stored, in the page transport's call order, each line reported as
@@ -16,7 +19,6 @@
 // pointer: with click, press and release the pointer first (menus that open on pointer-down);
 // focus: true to give the element the keyboard focus (real key presses then reach it);
 // count: true to report how many elements match (selector and text) once one does;
-// go: an in-app address to move to (the desktop routes through the hash);
 // violations: true to report the content-security-policy violations seen so far;
 // timeoutMs (default 30000).
 (() => {
@@ -85,6 +87,15 @@
     report(step.name, { found: true, lines });
   }
 
+  // The field's own value setter, then an input event, as the browser does for a keystroke: a
+  // framework that tracks the field's value sees the change.
+  function enter(el, text) {
+    el.focus();
+    const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, text);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+
   async function run() {
     for (const step of plan) {
       if (step.watch) {
@@ -95,8 +106,12 @@
         await stream(step);
         continue;
       }
-      if (step.go) {
-        location.hash = '#' + step.go;
+      if (step.route) {
+        // The desktop page routes by the address's fragment; the session scope stays with it.
+        const target = new URL(step.route, 'keph://app');
+        const scope = new URLSearchParams(location.hash.split('?')[1] || '').get('sessionScope');
+        if (scope && !target.searchParams.has('sessionScope')) target.searchParams.set('sessionScope', scope);
+        location.hash = '#' + target.pathname + target.search;
         await new Promise((r) => setTimeout(r, 300));
         report(step.name, { found: true, ...page() });
         continue;
@@ -136,6 +151,7 @@
       const count = step.count ? [...document.querySelectorAll(step.selector)].filter((match) => !step.text || match.textContent.includes(step.text)).length : undefined;
       report(step.name, { found: true, element: el.outerHTML.slice(0, 800), rect, count, ...page() });
       if (step.focus) el.focus();
+      if (step.type !== undefined) enter(el, step.type);
       const doneKey = 'keph-e2e-done:' + step.name;
       if (step.click && !(step.once && localStorage.getItem(doneKey))) {
         if (step.once) localStorage.setItem(doneKey, '1');

@@ -419,10 +419,10 @@ def test_settings_have_no_clients_page_and_the_usage_chart_keeps_the_policy(bina
     backend, desktop = tools["backend"], Desktop(binary, root)
     try:
         app, _, _ = signed_in_again(desktop, backend, [
-            {"name": "to-clients", "go": "/settings/clients"},
+            {"name": "to-clients", "route": "/settings/clients"},
             {"name": "settings", "selector": SETTINGS_NAV},
             {"name": "no-clients-item", "selector": CLIENTS_NAV_ITEM, "gone": True, "timeoutMs": 3000},
-            {"name": "to-usage", "go": "/settings/token-stats"},
+            {"name": "to-usage", "route": "/settings/token-stats"},
             {"name": "usage-chart", "selector": USAGE_CHART, "timeoutMs": 60000},
             {"name": "violations", "violations": True}])
         step(app, "to-clients", 60)
@@ -447,7 +447,7 @@ def test_check_for_updates_reaches_the_update_flow(binary, root, tools):
         # No release host yet: the start-up check and the first press find nothing, so only a press
         # made once a release is published can open the dialog.
         app, _, _ = signed_in_again(desktop, tools["backend"], [
-            {"name": "to-settings", "go": "/settings/general"},
+            {"name": "to-settings", "route": "/settings/general"},
             {"name": "check", "selector": CHECK_FOR_UPDATES, "click": True, "until": UPDATE_DIALOG,
              "everyMs": 2000, "timeoutMs": 120000}])
         poll(lambda: sum(1 for l in app.lines if l.get("name") == "updater.check") >= 2, 60)
@@ -490,7 +490,7 @@ def test_skill_download_saves_through_the_dialog_byte_for_byte(binary, root, too
         archive = r.read()
     check(len(archive) > 20 * 1024 * 1024, f"the sample archive is only {len(archive)} bytes")
     card = f'[data-testid="skill-card-{skill["uuid"]}"]'
-    plan = [{"name": "to-skills", "go": "/settings/skills"},
+    plan = [{"name": "to-skills", "route": "/settings/skills"},
             {"name": "installed", "selector": "[role=tab]", "text": INSTALLED_TAB_TEXT, "click": True, "pointer": True,
              "timeoutMs": 60000},
             {"name": "menu", "selector": f"{card} button.skill-card-menu:not([disabled])", "click": True,
@@ -536,7 +536,7 @@ def test_copied_intake_address_reaches_the_system_clipboard(binary, root, tools)
     name = "Jira fault triage"
     try:
         app, _, _ = signed_in_again(desktop, backend, [
-            {"name": "to-intake", "go": "/agents/agt-release/workspace/task-intake"},
+            {"name": "to-intake", "route": "/agents/agt-release/workspace/task-intake"},
             {"name": "menu", "selector": f'button[aria-label="{name} 的更多操作"]', "click": True, "pointer": True,
              "timeoutMs": 60000},
             {"name": "view-url", "selector": "[role=menuitem]", "text": "查看 Webhook URL", "click": True},
@@ -568,7 +568,7 @@ def test_channel_attachment_saves_through_the_dialog(binary, root, tools):
     target = os.path.join(downloads, "latency-report.csv")
     try:
         app, _, _ = signed_in_again(desktop, backend, [
-            {"name": "to-channels", "go": "/agents/agt-release/workspace/message-channels"},
+            {"name": "to-channels", "route": "/agents/agt-release/workspace/message-channels"},
             {"name": "account", "selector": 'a[aria-label="打开 Ops Assistant 的渠道详情"]', "click": True,
              "timeoutMs": 60000},
             {"name": "conversation", "selector": 'a[aria-label^="查看详情 · Checkout on-call"]', "click": True,
@@ -607,7 +607,7 @@ def test_closing_with_an_unsaved_note_asks_first(binary, root, tools):
     source = 'textarea[aria-label="Markdown 源码"]'
     try:
         app, _, _ = signed_in_again(desktop, backend, [
-            {"name": "to-knowledge", "go": "/agents/agt-release/workspace/knowledge"},
+            {"name": "to-knowledge", "route": "/agents/agt-release/workspace/knowledge"},
             {"name": "note", "selector": "button", "text": "On-call handbook", "click": True, "timeoutMs": 60000},
             {"name": "edit", "selector": "[role=tab]", "text": "编辑", "click": True, "pointer": True},
             {"name": "source", "selector": source},
@@ -654,7 +654,7 @@ def prepare_chat(backend, session, auto_answer):
 
 
 def chat_plan(session, *steps):
-    return [{"name": "to-chat", "go": f"/playground/chat?session_uuid={session}"},
+    return [{"name": "to-chat", "route": f"/playground/chat?session_uuid={session}"},
             {"name": "composer", "selector": COMPOSER, "timeoutMs": 60000},
             {"name": "ready", "selector": ".composer__reason", "gone": True, "timeoutMs": 60000},
             # Measured once the page has settled: the composer moves while the conversation loads.

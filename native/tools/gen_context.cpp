@@ -167,7 +167,9 @@ int main(int argc, char** argv) {
         << "namespace keph::generated {\n\n";
     string_constant(out, "kProductName", app.at("productName"));
     string_constant(out, "kVersion", app.at("version"));
-    string_constant(out, "kIdentifier", app.at("identifier"));
+    // A deployment beside the production one on the same computer (the local demo) names itself,
+    // so its stored sessions, single-instance socket and link handler stay apart.
+    string_constant(out, "kIdentifier", deployment.value("identifier", app.at("identifier").get<std::string>()));
     string_constant(out, "kPackageName", app.at("package").at("name"));
     string_constant(out, "kPackageDescription", app.at("package").at("description"));
     string_constant(out, "kAuthor", deployment.at("author"));

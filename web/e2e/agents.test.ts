@@ -256,8 +256,9 @@ describe('agent workspace', () => {
     const nav = page.getByRole('navigation', { name: 'Agent workspace' });
     await nav.getByRole('button', { name: 'Settings' }).click();
     await nav.locator('a[aria-current="page"]', { hasText: 'Scheduled tasks' }).waitFor();
-    // The run's chat stands in the main area (not built into this app yet).
-    await page.getByText('Agent Workspace is not available yet').waitFor();
+    // The run's chat stands in the main area, with a way back to the scheduled task.
+    await page.locator('.chat-playground-page').waitFor();
+    await page.locator('.chat-playground-page').getByRole('button', { name: 'Back' }).waitFor();
   });
 
   it.each([

@@ -5,6 +5,7 @@ import {
   type WorkspaceScheduledTasksSlotProps,
   type WorkspaceTaskIntakeSlotProps,
 } from '../../modules/agent-management';
+import { WorkspaceChatSlot } from './WorkspaceChatSlot';
 import { LazyScheduledTasksWorkspaceView, LazyTaskIntakeWorkspaceView } from '../../modules/scheduled-task-management';
 
 // The agent workspace draws the consoles of other modules in its slots; each console is a lazy
@@ -27,3 +28,4 @@ function TaskIntakeSlot(props: WorkspaceTaskIntakeSlotProps) {
 
 registerWorkspaceSlot('scheduledTasks', ScheduledTasksSlot);
 registerWorkspaceSlot('taskIntake', TaskIntakeSlot);
+registerWorkspaceSlot('chat', WorkspaceChatSlot);

@@ -20,7 +20,7 @@ export {
   type RunSessionTarget,
   type WorkspaceView,
 } from './model/workspaceNavigation';
-export { registerWorkspaceSlot, type AgentWorkspaceSummary, type WorkspaceSlots } from './views/workspace/workspaceSlots';
+export { registerWorkspaceSlot, type AgentWorkspaceSummary, type WorkspaceChatSlotProps, type WorkspaceSlots } from './views/workspace/workspaceSlots';
 export type * from './views/workspace/workspaceSlots';
 export { getCurrentDeployment, readDeploymentType, INVALID_DEPLOYMENT_TYPE, type DeploymentType } from './model/deployment';
 export { useAgentTaskCallbacks, useAgentTaskInputs, loadAgentTasks, type AgentTaskCallbacks, type AgentTaskItem, type TaskEditRequest, type TaskPatch } from './tasks';
