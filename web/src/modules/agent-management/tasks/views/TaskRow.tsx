@@ -29,9 +29,9 @@ export function TaskRow({ task, href, active, pending, unread, previewed, canMan
   const { t: tShare } = useLocale('session-share');
   const show = (event: MouseEvent<HTMLElement> | FocusEvent<HTMLElement>) => onPreview(event.currentTarget);
   const items: ActionMenuItem[] = [
-    { id: 'share', label: tShare('menuAction'), icon: <span className="pnh-iconfont-Share" aria-hidden="true" />, onSelect: (trigger) => onShare(trigger) },
+    { id: 'share', label: tShare('menuAction'), icon: <span className="pnh-iconfont-share" aria-hidden="true" />, onSelect: (trigger) => onShare(trigger) },
     { id: 'edit', label: t('workspace.taskActions.edit'), icon: <span className="pnh-iconfont-Edit" aria-hidden="true" />, disabled: editDisabled, onSelect: (trigger) => onEdit(trigger) },
-    { id: 'delete', label: t('workspace.taskActions.delete'), icon: <span className="pnh-iconfont-Delete" aria-hidden="true" />, tone: 'danger', onSelect: () => onDelete() },
+    { id: 'delete', label: t('workspace.taskActions.delete'), icon: <span className="pnh-iconfont-Trash" aria-hidden="true" />, tone: 'danger', onSelect: () => onDelete() },
   ];
   return (
     <li className="agent-task-list__row">

@@ -61,9 +61,11 @@ describe('creating the session of a new task', () => {
 
   it('a creation that finishes after the user switched agents adds no row anywhere', async () => {
     let answer: (value: unknown) => void = () => undefined;
-    serveCreate(() => new Promise((resolve) => (answer = resolve)));
+    const calls = serveCreate(() => new Promise((resolve) => (answer = resolve)));
     const first = showList('agt');
     const pending = createDraftSession('agt', {}, null, texts);
+    // The request is under way (mock handlers may load first) before the user moves on.
+    await vi.waitFor(() => expect(calls).toHaveLength(1));
     first.store.dispose();
     cleanups.splice(0).forEach((cleanup) => cleanup());
     const second = showList('agt-2');
