@@ -9,7 +9,6 @@ export const NAMESPACES = [
   'common',
   'agent-management',
   'agents',
-  'agent-bindings',
   'billing',
   'chat',
   'chat-playground',

@@ -11,9 +11,10 @@ export function applyLocale(locale: Locale): Promise<unknown> {
   return i18n.changeLanguage(locale);
 }
 
-export function useLocale(namespaces?: Namespace | readonly Namespace[]) {
+/** `keyPrefix` scopes `t` to one sub-tree of the first namespace (a screen's own texts). */
+export function useLocale(namespaces?: Namespace | readonly Namespace[], options: { keyPrefix?: string } = {}) {
   const ns = namespaces === undefined ? 'common' : typeof namespaces === 'string' ? namespaces : [...namespaces];
-  const { t, i18n: instance } = useTranslation(ns, { i18n });
+  const { t, i18n: instance } = useTranslation(ns, { i18n, ...(options.keyPrefix ? { keyPrefix: options.keyPrefix } : {}) });
   const resolved = instance.resolvedLanguage ?? instance.language;
   const locale: Locale = isLocale(resolved) ? resolved : 'zh-CN';
 

@@ -18,7 +18,7 @@ import './agentBindings.css';
 
 /** The agent's tool servers: a switch per workspace server, its runtime state and tools. */
 export function AgentMcpServersView(props: WorkspaceBindingsSlotProps) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   const currentWorkspace = useSessionStore((store) => store.currentWorkspaceUuid) ?? '';
   // The session's workspace first: the shared event stream follows the workspace of its newest subscriber.
   const workspaceUuid = currentWorkspace || props.detail?.workspaceUuid || '';

@@ -19,7 +19,7 @@ const GROUPS: readonly SkillGroupFilter[] = ['all', 'builtin', 'market', 'custom
 
 /** The agent's skills: every workspace skill with a switch that binds it to this agent. */
 export function AgentSkillsView(props: WorkspaceBindingsSlotProps) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   const currentWorkspace = useSessionStore((store) => store.currentWorkspaceUuid) ?? '';
   // The session's workspace first: the shared event stream follows the workspace of its newest subscriber.
   const workspaceUuid = currentWorkspace || props.detail?.workspaceUuid || '';

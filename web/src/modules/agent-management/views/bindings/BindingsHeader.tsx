@@ -16,7 +16,7 @@ export interface BindingsHeaderProps {
 
 /** Title, note and the way to the workspace-wide settings of a bindings view. */
 export function BindingsHeader({ title, description, readOnly, settingsPath, returnTo, actions }: BindingsHeaderProps) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   return (
     <header className="agent-bindings__header">
       <div className="agent-bindings__heading">

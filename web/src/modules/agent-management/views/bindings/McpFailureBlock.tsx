@@ -16,7 +16,7 @@ export interface McpFailureBlockProps {
 
 /** Why a tool server failed, what still works, and the way to try again. */
 export function McpFailureBlock({ installation, canManage, toolsServed, onRetry, onViewTools }: McpFailureBlockProps) {
-  const { t, formatDate } = useLocale('agent-bindings');
+  const { t, formatDate } = useLocale('agents', { keyPrefix: 'bindings' });
   const [detailsOpen, setDetailsOpen] = useState(false);
   const mismatch = revisionMismatchKeys(installation);
   const title = mismatch ? t(mismatch.title) : toolsServed ? t('mcp.failure.updateFailedTitle') : t('mcp.failure.startFailedTitle');

@@ -31,7 +31,7 @@ export interface McpRuntimeCardProps {
 }
 
 export function McpRuntimeCard(props: McpRuntimeCardProps) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   const { server, installation, bound, mutating } = props;
   const [expanded, setExpanded] = useState(false);
   const toolsId = useId();

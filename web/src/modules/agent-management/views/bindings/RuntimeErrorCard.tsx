@@ -3,7 +3,7 @@ import { Button, ErrorStateCard } from '../../../../ui';
 
 /** The runtime list could not be read: switches keep their bound state, this asks for a retry. */
 export function RuntimeErrorCard({ onRetry }: { onRetry: () => void }) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   return (
     <div className="agent-bindings__runtime-error" data-testid="bindings-runtime-error">
       <ErrorStateCard

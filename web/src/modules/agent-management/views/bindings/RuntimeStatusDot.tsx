@@ -16,7 +16,7 @@ export interface RuntimeStatusDotProps {
 
 /** The runtime state of one bound resource: a dot, a spinner or the one action that helps. */
 export function RuntimeStatusDot({ name, installation, bound, mutating, canManage, onResolveBlocker, onRetry }: RuntimeStatusDotProps) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   const text = runtimeStatusText(installation, bound);
   const label = mutating ? t('workspace.resourceRuntime.status.submitting') : t(text.labelKey);
   const description = mutating ? t('workspace.resourceRuntime.status.submittingDescription') : text.descriptionKey ? t(text.descriptionKey) : null;

@@ -18,7 +18,7 @@ function componentFailed(component: RuntimeComponent): boolean {
 
 /** The tools each component of a tool server reports, as the runtime lists them. */
 export function RuntimeToolsPanel({ installation, serverUuid, id }: { installation: ResourceInstallation; serverUuid: string; id: string }) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   const olderServing = installation.servingRevision !== '' && installation.servingRevision !== installation.desiredRevision;
   return (
     <div className="agent-bindings__tools" id={id}>

@@ -22,7 +22,7 @@ export interface BindingSwitchInput {
 
 /** The switch of each resource: bound set with changes in flight, changes, retries, blocked clicks. */
 export function useBindingSwitch({ agentUuid, resourceType, boundIds, runtime, installations, nameOf, onResolveBlocker, onSaved }: BindingSwitchInput) {
-  const { t } = useLocale('agent-bindings');
+  const { t } = useLocale('agents', { keyPrefix: 'bindings' });
   const [overrides, setOverrides] = useState<ReadonlyMap<string, boolean>>(new Map());
   const baseBound = boundIds;
   const bound = useMemo(() => {
