@@ -17,6 +17,11 @@ import {
   type WebUiServer,
 } from './harness';
 
+// Operations the catalogue gives no id always reach the real backend, the mock switch or not:
+// the agent's bot and its skill and tool-server installations. Without a backend they fail,
+// and their views must take that calmly (no error toast, no error page: checked below).
+const WITHOUT_OPERATION_ID = /^\/api\/v1\/agents\/[^/]+\/(bot|skills|mcps)$/;
+
 const AGENT = '/agents/agt_mock_001';
 const ROUTES = [
   '/agents',
@@ -104,7 +109,9 @@ describe('the signed-in pages with the mock switch on', () => {
       if (request.failure()?.errorText !== 'net::ERR_ABORTED') findings.problems.push(`${request.method()} ${request.url()}: ${request.failure()?.errorText}`);
     });
     page.on('response', (response) => {
-      if (response.status() >= 400 && !response.url().endsWith('/no-remote-config.json')) findings.problems.push(`${response.request().method()} ${response.url()}: ${response.status()}`);
+      if (response.status() >= 400 && !response.url().endsWith('/no-remote-config.json') && !WITHOUT_OPERATION_ID.test(new URL(response.url()).pathname)) {
+        findings.problems.push(`${response.request().method()} ${response.url()}: ${response.status()}`);
+      }
     });
     for (const route of ROUTES) await visit(page, route, findings);
     // The public share page reads a snapshot by its token alone, from the loopback.
