@@ -18,6 +18,9 @@
 // (default 1500) until it shows;
 // pointer: with click, press and release the pointer first (menus that open on pointer-down);
 // focus: true to give the element the keyboard focus (real key presses then reach it);
+// valueLength: the least length its form value must reach (a field being typed into);
+// traces: true to report everything the page keeps in view or in storage (markup, field values,
+// local and session storage), for tests that look for a value that must be gone;
 // count: true to report how many elements match (selector and text) once one does;
 // violations: true to report the content-security-policy violations seen so far;
 // timeoutMs (default 30000).
@@ -29,7 +32,10 @@
   const page = () => ({ href: location.href, text: document.body ? document.body.innerText.slice(0, 3000) : '' });
   const find = (step) =>
     [...document.querySelectorAll(step.selector)].find(
-      (el) => (!step.text || el.textContent.includes(step.text)) && (!step.value || String(el.value || '').includes(step.value)),
+      (el) =>
+        (!step.text || el.textContent.includes(step.text)) &&
+        (!step.value || String(el.value || '').includes(step.value)) &&
+        (!step.valueLength || String(el.value || '').length >= step.valueLength),
     ) || null;
 
   async function waitFor(step) {
@@ -118,6 +124,12 @@
       }
       if (step.violations) {
         report(step.name, { found: true, violations: violations.slice(), ...page() });
+        continue;
+      }
+      if (step.traces) {
+        const values = [...document.querySelectorAll('input, textarea')].map((field) => field.value);
+        const kept = { html: document.documentElement.outerHTML, values, local: { ...localStorage }, session: { ...sessionStorage } };
+        report(step.name, { found: true, traces: JSON.stringify(kept) });
         continue;
       }
       if (step.link) {

@@ -729,6 +729,60 @@ def test_restart_mid_answer_resumes_it_once(binary, root, tools):
         desktop.stop()
 
 
+def test_a_secret_leaves_no_trace(binary, root, tools):
+    backend, desktop = tools["backend"], Desktop(binary, root)
+    marker = "MARKER-7f3a9c-secret"
+    name = "MARKER_SECRET"
+    value_field = 'input[name="credential-value"]'
+    prepare_chat(backend, "desk-secrets", {"text": "Seen it.", "sender_id": f"agent:{CHAT_AGENT}"})
+    # The plan names no value: the driver's script file lives in the test home that is searched.
+    try:
+        app, _, _ = signed_in_again(desktop, backend, chat_plan(
+            "desk-secrets",
+            {"name": "secrets", "selector": "button", "text": "密钥", "click": True, "timeoutMs": 60000},
+            {"name": "empty", "selector": ".session-credentials-modal__empty", "timeoutMs": 30000},
+            {"name": "add", "selector": "button", "text": "添加变量", "click": True},
+            {"name": "name", "selector": 'input[maxlength="128"]', "focus": True},
+            {"name": "name-typed", "selector": 'input[maxlength="128"]', "valueLength": len(name), "timeoutMs": 60000},
+            {"name": "value", "selector": value_field, "focus": True},
+            {"name": "value-typed", "selector": value_field, "valueLength": len(marker), "timeoutMs": 60000},
+            {"name": "submit", "selector": "button", "text": "添加变量", "click": True},
+            {"name": "added", "selector": "body", "text": "变量已添加", "timeoutMs": 30000},
+            {"name": "edit", "selector": f'button[aria-label="编辑 {name}"]', "click": True},
+            {"name": "value-again", "selector": value_field, "focus": True},
+            {"name": "replaced-typed", "selector": value_field, "valueLength": len(marker) + 2, "timeoutMs": 60000},
+            {"name": "save", "selector": "button", "text": "保存", "click": True},
+            {"name": "replaced", "selector": "body", "text": "变量已替换", "timeoutMs": 30000},
+            {"name": "delete", "selector": f'button[aria-label="删除 {name}"]', "click": True},
+            {"name": "confirm", "selector": "[role=alertdialog] button", "text": "删除", "click": True},
+            {"name": "deleted", "selector": "body", "text": "密钥已删除", "timeoutMs": 30000},
+            {"name": "traces", "traces": True}))
+        window = main_window(app)
+        for field, text in (("name", name), ("value", marker)):
+            step(app, field, 60)
+            x("xdotool", "windowfocus", "--sync", window)
+            x("xdotool", "type", "--delay", "10", "--", text)
+        step(app, "added", 30)
+        probe = lambda value: backend.call("/__test/credentials/desk-secrets/probe", "POST", {"name": name, "value": value})
+        check(probe(marker)["matches"], "the service did not receive the secret")
+        step(app, "value-again", 30)
+        x("xdotool", "windowfocus", "--sync", window)
+        x("xdotool", "type", "--delay", "10", "--", marker + "-2")
+        step(app, "replaced", 30)
+        check(probe(marker + "-2")["matches"], "the service did not receive the replacement")
+        step(app, "deleted", 30)
+        check(probe(marker + "-2")["listed"] == [], "the secret was not deleted")
+        traces = step(app, "traces")["traces"]
+        check(marker not in traces, "the page keeps the secret in its markup, fields or storage")
+        app.stop()
+        check(marker not in app.stderr(), "the secret reached the program's error output")
+        leaked = [line for line in app.lines if marker in json.dumps(line, ensure_ascii=False)]
+        check(leaked == [], f"the secret reached the command log: {leaked[:2]}")
+        check(files_holding(root, marker) == [], f"the secret is on disk in {files_holding(root, marker)}")
+    finally:
+        desktop.stop()
+
+
 TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_callback_of_another_hand_off_asks_first,
          test_declined_callback_keeps_the_session,
          test_stream_pieces_and_cancel_through_native_http, test_external_link_goes_to_the_opener,
@@ -739,7 +793,7 @@ TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_cal
          test_copied_intake_address_reaches_the_system_clipboard,
          test_channel_attachment_saves_through_the_dialog,
          test_closing_with_an_unsaved_note_asks_first, test_chat_turn_with_an_approval,
-         test_restart_mid_answer_resumes_it_once]
+         test_restart_mid_answer_resumes_it_once, test_a_secret_leaves_no_trace]
 
 
 def main():

@@ -100,7 +100,8 @@ describe('agent task list', () => {
     const title = (await second.innerText()).trim();
     await second.click();
     await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
-    expect(await second.getAttribute('aria-current')).toBe('page');
+    // The row is marked once the list has seen the address change, a render after it.
+    await vi.waitFor(async () => expect(await second.getAttribute('aria-current')).toBe('page'));
 
     await page.getByRole('button', { name: `Open task actions for ${title}`, exact: true }).click();
     await page.getByRole('menuitem', { name: 'Share' }).click();
