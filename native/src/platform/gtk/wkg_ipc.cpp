@@ -8,27 +8,31 @@
 namespace keph::platform::gtk {
 namespace {
 
-// The reply and its JS context must be used and released on the main thread only, while
-// the sink that answers may run on a worker; the holder therefore always goes home first.
+// The reply must be used and released on the main thread only, while the sink that answers
+// may run on a worker; the holder therefore always goes home first.
 struct PendingReply {
   WebKitScriptMessageReply* reply;
-  JSCContext* context;
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
-  }
+  ~PendingReply() { webkit_script_message_reply_unref(reply); }
 };
 
+// Answers are built in one JavaScript context of our own, kept for the life of the process. Each
+// message comes with a context of its own; holding that one until a late answer made our release
+// the last, which tore its JavaScript machine down outside WebKit's control and crashed the
+// program some tens of seconds into a session.
+JSCContext* reply_context() {
+  static JSCContext* const context = jsc_context_new();
+  return context;
+}
+
 void answer(const std::shared_ptr<PendingReply>& pending, const std::string& text) {
-  GObjectPtr<JSCValue> value(jsc_value_new_string(pending->context, text.c_str()));
+  GObjectPtr<JSCValue> value(jsc_value_new_string(reply_context(), text.c_str()));
   webkit_script_message_reply_return_value(pending->reply, value.get());
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* window = static_cast<WebWindow*>(data);
-  auto* holder = new PendingReply{webkit_script_message_reply_ref(reply),
-                                  JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))};
+  auto* holder = new PendingReply{webkit_script_message_reply_ref(reply)};
   const MainThreadDispatch dispatch = window->dispatch;
   // Released on the main thread whichever thread drops the last reference.
   std::shared_ptr<PendingReply> pending(holder, [dispatch](PendingReply* p) {
