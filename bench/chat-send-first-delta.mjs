@@ -17,6 +17,8 @@ const RUNS = Number(process.argv[2] ?? 30);
 const WARM_UP = 3;
 const SESSION = 'bench-send';
 const QUESTION = 'Why is db-2 full?';
+const LAST_WORDS = 'the alert clears.';
+const wholeAnswers = { app: 0, bare: 0 };
 const answerOf = (marker) => ({
   text: `${marker} The disk holds 40 GB of rotated logs under /var/log/app. Compress them with \`logrotate -f\` and the alert clears.`,
   sender_id: 'agent:a-ops',
@@ -32,8 +34,9 @@ function requestStart() {
 }
 
 // Installed in both pages: the key's event time, then the first frame after the marker shows.
-function watchFirstDelta(marker) {
+function watchFirstDelta({ marker, last }) {
   window.__firstDelta = null;
+  window.__wholeAnswer = false;
   let pressed = null;
   const onKey = (event) => {
     if (event.key === 'Enter') pressed = window.__pressed = event.timeStamp;
@@ -46,6 +49,8 @@ function watchFirstDelta(marker) {
       if (!hit) continue;
       observer.disconnect();
       document.removeEventListener('keydown', onKey, true);
+      // Whether the first text of the answer on screen was already all of it.
+      window.__wholeAnswer = (document.body.textContent ?? '').split(marker).at(-1).includes(last);
       requestAnimationFrame(() => setTimeout(() => { window.__firstDelta = performance.now() - pressed; }, 0));
       return;
     }
@@ -121,7 +126,7 @@ try {
     if (await pill.count()) await pill.first().click();
     await input.fill(QUESTION);
     await app.waitForTimeout(150);
-    await app.evaluate(watchFirstDelta, marker);
+    await app.evaluate(watchFirstDelta, { marker, last: LAST_WORDS });
     await input.press('Enter');
     await app.waitForFunction(() => window.__firstDelta !== null, null, { timeout: 30_000 }).catch(async (error) => {
       const log = await bench.control('GET', `/__test/sessions/${SESSION}`);
@@ -130,6 +135,7 @@ try {
     });
     const value = await app.evaluate(() => window.__firstDelta);
     await bench.idle(app);
+    if (await app.evaluate(() => window.__wholeAnswer)) wholeAnswers.app += 1;
     return [value, await app.evaluate(requestStart)];
   };
 
@@ -150,18 +156,20 @@ try {
     await bare.bringToFront();
     await bench.control('PUT', `/__test/sessions/${SESSION}/config`, { auto_answer: answerOf(marker) });
     await bare.evaluate((next) => window.__arm(next), marker);
-    await bare.evaluate(watchFirstDelta, marker);
+    await bare.evaluate(watchFirstDelta, { marker, last: LAST_WORDS });
     await bare.locator('#question').press('Enter');
     await bare.waitForFunction(() => window.__firstDelta !== null, null, { timeout: 30_000 });
     const value = await bare.evaluate(() => window.__firstDelta);
     // Let the answer finish, as the chat page does between its runs.
     await bare.waitForTimeout(400);
+    if (await bare.evaluate(() => window.__wholeAnswer)) wholeAnswers.bare += 1;
     return [value, await bare.evaluate(requestStart)];
   };
 
   const times = { app: [], bare: [] };
   const starts = { app: [], bare: [] };
   for (let run = 0; run < RUNS + WARM_UP; run += 1) {
+    if (run === WARM_UP) Object.assign(wholeAnswers, { app: 0, bare: 0 });
     const appTime = await runApp(`mk${run}a`);
     const bareTime = await runBare(`mk${run}b`);
     if (run < WARM_UP) continue;
@@ -176,6 +184,7 @@ try {
   console.log('|---|---|---|---|');
   console.log(row('bare page, same body and stream', 'bare'));
   console.log(row('chat page', 'app'));
+  console.log(`runs whose first answer text on screen was the whole answer: chat page ${wholeAnswers.app}, bare page ${wholeAnswers.bare} (of ${RUNS} each)`);
   console.log(`ratio p50 ${(percentile(times.app, 0.5) / percentile(times.bare, 0.5)).toFixed(2)}x, p95 ${(percentile(times.app, 0.95) / percentile(times.bare, 0.95)).toFixed(2)}x (goal ≤ 1.25x)`);
 } finally {
   await bench.close();
