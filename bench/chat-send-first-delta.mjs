@@ -146,7 +146,6 @@ try {
   await app.getByRole('heading', { level: 1, name: 'Disk pressure on db-2' }).waitFor({ timeout: 30_000 });
   await app.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 30_000 });
   await runApp('warmupB');
-  if (process.env.BENCH_DEBUG) console.log(JSON.stringify(captured, null, 1));
   if (!captured.send || !captured.stream) throw new Error('the chat page sent no message or opened no stream');
 
   const bare = await bench.context.newPage();

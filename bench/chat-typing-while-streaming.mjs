@@ -77,7 +77,7 @@ try {
   const eventCount = async () => (await bench.control('GET', `/__test/sessions/${SESSION}`)).events.length;
   const rates = [];
   const streamingRound = async (prefix) => {
-    // The question goes out; typing starts once the answer is on screen and still running.
+    // The question goes out; typing starts while its answer streams, which is stopped after the round.
     await clear();
     await page.keyboard.type('How do I free the disk?');
     await page.waitForTimeout(80);
@@ -91,10 +91,7 @@ try {
     const after = await eventCount();
     rates.push((after - before.events) / ((performance.now() - before.at) / 1_000));
     await page.waitForTimeout(50);
-    if ((await eventCount()) === after) {
-      const events = (await bench.control('GET', `/__test/sessions/${SESSION}`)).events;
-      console.error('warning: the answer ended before the round of typing did', before.events, after, ((performance.now() - before.at) / 1000).toFixed(1), 's', events.slice(-3).map((event) => JSON.stringify(event).slice(0, 200)));
-    }
+    if ((await eventCount()) === after) console.error('warning: the answer ended before the round of typing did');
     await clear();
     await page.locator('.composer__send[data-mode="stop"]').click();
     await bench.idle(page);
