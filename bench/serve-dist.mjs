@@ -6,13 +6,19 @@ import path from 'node:path';
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.woff': 'font/woff', '.json': 'application/json' };
 
-export async function serveWebUi(distDir, preset) {
+// `pages` maps extra paths to HTML of their own (a benchmark's baseline page on the same origin).
+export async function serveWebUi(distDir, preset, pages = {}) {
   const rootDir = path.resolve(distDir);
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://loopback');
     if (url.pathname === '/runtime-config.js') {
       res.writeHead(200, { 'Content-Type': TYPES['.js'] });
       res.end(`window.__APP_RUNTIME_CONFIG__ = Object.assign(window.__APP_RUNTIME_CONFIG__ || {}, ${JSON.stringify(preset)});`);
+      return;
+    }
+    if (Object.hasOwn(pages, url.pathname)) {
+      res.writeHead(200, { 'Content-Type': TYPES['.html'] });
+      res.end(pages[url.pathname]);
       return;
     }
     let file = path.join(rootDir, decodeURIComponent(url.pathname));
