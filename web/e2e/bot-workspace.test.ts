@@ -121,8 +121,15 @@ describe('the shared conversation', () => {
     await expect.poll(() => receipts.count(), { timeout: 20_000 }).toBe(2);
     const first = receipts.first();
     expect(await first.getByRole('button').allInnerTexts()).toEqual([expect.stringContaining('Investigate nightly build failure'), expect.stringContaining('Collect flaky tests of this week')]);
+    // The task's report answers the question that started it.
+    await page.locator('.collaboration-chat-panel__message-reply-context', { hasText: 'Please find out why last night' }).waitFor();
     await first.getByRole('button', { name: /Investigate nightly build failure/ }).click();
     await page.getByRole('complementary', { name: 'Task details' }).getByText('ran out of disk space').waitFor();
+    // Another filter of the task list leaves every receipt in place.
+    await page.getByRole('complementary', { name: 'Task details' }).getByRole('button', { name: 'All tasks' }).click();
+    await page.getByRole('complementary', { name: 'Tasks' }).getByRole('tab', { name: 'Delivered' }).click();
+    await expect.poll(() => page.locator('.bot-workspace__task-row').count()).toBe(1);
+    expect(await page.locator('.bot-workspace__receipt').count()).toBe(6);
   });
 
   it('sends with the bot\'s model and follows up on a task by replying to the message that started it', async () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { botTaskSchema } from './botRecords';
-import { botTaskReceipts } from './botReceipts';
+import { botReplyContextAliases, botTaskReceipts } from './botReceipts';
 
 const task = (session: string, source: string) => botTaskSchema.parse({ session_uuid: session, source_main_message_uuid: source, name: session, reply_run_uuid: '', runtime_status: 'running', can_resume: false, report_message_uuid: '', report_status: '', result: null });
 const tasks = [task('t1', 'ask'), task('t2', 'ask'), task('t3', 'later')];
@@ -23,5 +23,12 @@ describe('botTaskReceipts', () => {
     ['the user message itself gets none', { id: 'ask', authorId: 'user:u1' }, list, []],
   ])('%s', (_name, message, messages, sessions) => {
     expect(botTaskReceipts(message, messages, 'a1', tasks).map((entry) => entry.session_uuid)).toEqual(sessions);
+  });
+});
+
+describe('botReplyContextAliases', () => {
+  it('maps each report to the message that started its task, skipping tasks without one', () => {
+    const reported = (session: string, report: string, source: string) => ({ ...task(session, source), report_message_uuid: report });
+    expect(botReplyContextAliases([reported('t1', 'r1', 'ask'), reported('t2', 'discarded', 'ask'), reported('t3', '', 'ask'), reported('t4', 'r4', '')])).toEqual({ r1: 'ask' });
   });
 });

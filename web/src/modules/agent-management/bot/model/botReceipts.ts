@@ -22,3 +22,14 @@ export function botTaskReceipts(message: ListedMessage, messages: readonly Liste
   const first = messages.find((entry) => entry.replyToMessageId === request && isFinishedAnswer(entry, author));
   return first?.id === message.id ? started : [];
 }
+
+/** Each task's report in the shared conversation answers the message that started the task. */
+export function botReplyContextAliases(tasks: readonly BotTask[]): Record<string, string> {
+  const aliases: Record<string, string> = {};
+  for (const task of tasks) {
+    const report = task.report_message_uuid.trim();
+    const source = task.source_main_message_uuid.trim();
+    if (report !== '' && report !== 'discarded' && source !== '') aliases[report] = source;
+  }
+  return aliases;
+}

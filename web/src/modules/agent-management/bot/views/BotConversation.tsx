@@ -11,7 +11,7 @@ import { Button } from '../../../../ui';
 import { botMainSessionParams, botTaskSessionParams, loadChatPlaygroundPage, type ChatPlaygroundPageProps } from '../../../chat-playground';
 import { botDraftStore } from '../model/botDraftStore';
 import type { Bot, BotTask } from '../model/botRecords';
-import { botTaskReceipts } from '../model/botReceipts';
+import { botReplyContextAliases, botTaskReceipts } from '../model/botReceipts';
 import type { BotTaskGroup } from '../model/botTaskPages';
 import { useBotResume } from '../useBotResume';
 import { useBotTasks } from '../useBotTasks';
@@ -97,7 +97,8 @@ export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, b
     setComposerFocusKey((key) => key + 1);
     if (asDialog) setPanel(null);
   };
-  const rows = tasks.state.rows;
+  const rows = tasks.state.allRows;
+  const replyContextAliases = useMemo(() => botReplyContextAliases(rows), [rows]);
   const renderMessageSupplement = useCallback<NonNullable<ChatPlaygroundPageProps['renderMessageSupplement']>>(
     (message, messages) => <BotTaskReceipts tasks={botTaskReceipts(message, messages, agentUuid, rows)} onOpenTask={openTask} />,
     [agentUuid, rows, openTask],
@@ -181,6 +182,7 @@ export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, b
             onComposerReplyContextClear={() => setReplyContext(undefined)}
             composerFocusRequestKey={composerFocusKey || undefined}
             renderMessageSupplement={renderMessageSupplement}
+            replyContextAliases={replyContextAliases}
             messageFocusRequest={focusRequest}
             mutationsDisabled={mutationsDisabled}
             onAgentReplySettled={() => {

@@ -45,6 +45,8 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   botModel?: string | undefined;
   /** The task followed up in the shared conversation: the next message replies to its source. */
   composerReplyContext?: ComposerReplyContext | undefined;
+  /** Agent messages that answer an earlier request of the conversation (message uuid → that request's uuid). */
+  replyContextAliases?: Readonly<Record<string, string>> | undefined;
   /** The follow-up was sent, or the user dropped it. */
   onComposerReplyContextClear?: (() => void) | undefined;
   /** What the host shows under a message (given the list it stands in). */

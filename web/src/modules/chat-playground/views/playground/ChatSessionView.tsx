@@ -275,6 +275,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             onViewportStateChange={state.demo ? undefined : onViewportStateChange}
             onJumpToLatest={onJumpToLatest}
             onNavigateReply={state.demo ? undefined : original.onNavigateReply}
+            replyContextAliases={page.replyContextAliases}
             onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
             reasoningStateScopeKey={session}
             onDownloadAttachment={state.demo ? undefined : attachments.onDownloadAttachment}
