@@ -111,8 +111,14 @@ describe('a task', () => {
 });
 
 describe('the shared conversation', () => {
-  const mainSent = async () =>
+  // The loopback session keeps what earlier tests sent; each test reads what came after its start.
+  let sentBefore = 0;
+  const allSent = async () =>
     ((await (await fetch(`${backend.url}/__test/sessions/bot-main-agt-release`)).json()) as { messages: Array<Record<string, unknown> & { metadata?: Record<string, unknown> }> }).messages;
+  const mainSent = async () => (await allSent()).slice(sentBefore);
+  beforeEach(async () => {
+    sentBefore = (await allSent()).length;
+  });
   const composer = (page: Page) => page.getByRole('combobox', { name: /Describe your task|Message/ });
 
   it('shows the tasks an answer started under that answer, each opening its detail', async () => {
@@ -157,6 +163,24 @@ describe('the shared conversation', () => {
     // Confirmed once: the follow-up is done and the question stands once in the conversation.
     await page.getByText('Following up: Investigate nightly build failure').waitFor({ state: 'detached' });
     await expect.poll(() => page.locator('.chat-playground-page').getByText('Please also rerun the nightly build.').count()).toBe(1);
+  });
+
+  it('keeps the draft of an unconfirmed message and retries it under the same request id', async () => {
+    await fetch(`${backend.url}/__test/sessions/bot-main-agt-release/config`, { method: 'PUT', body: JSON.stringify({ send_failures: 1 }) });
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+    await composer(page).fill('Who owns the staging hosts?');
+    await page.waitForTimeout(60);
+    await composer(page).press('Enter');
+    await page.locator('.ui-toast__title', { hasText: 'The message was not confirmed' }).waitFor();
+    expect(await composer(page).inputValue()).toBe('Who owns the staging hosts?');
+    await page.waitForTimeout(60);
+    await composer(page).press('Enter');
+    await expect.poll(async () => (await mainSent()).length, { timeout: 10_000 }).toBe(2);
+    const [failed, retried] = await mainSent();
+    expect(retried?.client_request_id).toBe(failed?.client_request_id);
+    await expect.poll(() => page.locator('.chat-playground-page').getByText('Who owns the staging hosts?').count()).toBe(1);
+    await expect.poll(() => composer(page).inputValue()).toBe('');
   });
 });
 
