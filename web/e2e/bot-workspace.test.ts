@@ -119,7 +119,7 @@ describe('the shared conversation', () => {
   beforeEach(async () => {
     sentBefore = (await allSent()).length;
   });
-  const composer = (page: Page) => page.getByRole('combobox', { name: /Describe your task|Message/ });
+  const composer = (page: Page) => page.getByRole('combobox', { name: /Ask the Bot or hand it work/ });
 
   it('shows the tasks an answer started under that answer, each opening its detail', async () => {
     const page = await open('/agents/agt-release/workspace/bot');

@@ -125,6 +125,7 @@ export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, b
     return (
       <BotExecutionView
         agentUuid={agentUuid}
+        botIdentity={botIdentity}
         agentRuntimeStatus={agentRuntimeStatus}
         task={tasks.state.selected}
         missing={tasks.state.selectedMissing || tasks.state.error !== null}

@@ -292,6 +292,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           variant="workspace"
           interactionMode="single-agent"
           composerDraft={page.composerDraft}
+          composerPlaceholder={isBotMain ? t('bot.composerPlaceholder') : undefined}
           takeInitialDraftMessage={page.takeInitialDraftMessage}
           composerFocusRequestKey={page.composerFocusRequestKey}
           disabled={disabled}
