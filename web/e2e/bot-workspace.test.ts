@@ -146,6 +146,7 @@ describe('the shared conversation', () => {
     const detail = page.getByRole('complementary', { name: 'Task details' });
     await detail.getByRole('button', { name: 'Follow up' }).click();
     await page.getByText('Following up: Investigate nightly build failure').waitFor();
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'bot-follow-up.png') });
     await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
     await composer(page).fill('Please also rerun the nightly build.');
     await page.waitForTimeout(60);
