@@ -6,7 +6,7 @@
 //   POST   /faults      {method, path (regex), status, errorCode, message, times} — the next matching requests fail
 //   POST   /seed        {agent, tasks} — the agent gets a fresh bot with `tasks` generated tasks
 //   POST   /capability  {agent, value} — the agent record's bot capability from now on (null removes it)
-//   POST   /bump        {agent} — another member saved the settings (the version moves on)
+//   POST   /bump        {agent, model?} — another member saved the settings (the version moves on; the model when given)
 //   GET    /state       bots and the requests answered ({method, path, query, body}), in order
 //   DELETE /state       back to the sample bot, no faults
 import { randomUUID } from 'node:crypto';
@@ -162,8 +162,11 @@ export function register(app) {
     sendJson(res, agent ? 200 : 404, { ok: Boolean(agent) });
   });
   app.post('/__test/bot/bump', async (req, res) => {
-    const entry = state.bots.get(((await readJson(req)) ?? {}).agent);
-    if (entry) entry.bot = { ...entry.bot, version: entry.bot.version + 1, role: `${entry.bot.role}\nAlways name the owner of each follow-up.` };
+    const body = (await readJson(req)) ?? {};
+    seed();
+    const entry = state.bots.get(body.agent);
+    const model = typeof body.model === 'string' ? body.model : undefined;
+    if (entry) entry.bot = { ...entry.bot, version: entry.bot.version + 1, role: `${entry.bot.role}\nAlways name the owner of each follow-up.`, ...(model === undefined ? {} : { model }) };
     sendJson(res, entry ? 200 : 404, { ok: Boolean(entry) });
   });
   app.get('/__test/bot/state', (_req, res) => sendJson(res, 200, { bots: Object.fromEntries([...state.bots].map(([agent, entry]) => [agent, entry.bot])), log: state.log }));

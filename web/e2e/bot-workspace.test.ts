@@ -1,6 +1,7 @@
 // The bot view of the agent workspace in Chromium against the loopback backend: entering the
-// shared conversation, a task and its result, the empty state and creating a bot, the settings
-// conflict, paging of a long task list and a read-only conversation.
+// shared conversation, a task and its result, task receipts under answers, sending and following up
+// from the shared conversation, the empty state and creating a bot, the settings conflict, paging of
+// a long task list and a read-only conversation.
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
@@ -80,7 +81,7 @@ describe('a task', () => {
   it('resumes an interrupted task once and opens its execution view with a way back', async () => {
     const page = await open('/agents/agt-release/workspace/bot');
     await page.getByRole('button', { name: 'Tasks', exact: true }).click();
-    await page.getByRole('button', { name: /Clean up stale release branches/ }).click();
+    await page.getByRole('complementary', { name: 'Tasks' }).getByRole('button', { name: /Clean up stale release branches/ }).click();
     const detail = page.getByRole('complementary', { name: 'Task details' });
     await detail.getByRole('button', { name: 'Resume task' }).click();
     await expect.poll(async () => (await botLog()).filter((entry) => entry.path.endsWith('/bot/resume')).length).toBe(1);
@@ -101,11 +102,86 @@ describe('a task', () => {
   it('shows a result whose report was discarded with the failure hint and no link to the report', async () => {
     const page = await open('/agents/agt-release/workspace/bot');
     await page.getByRole('button', { name: 'Tasks', exact: true }).click();
-    await page.getByRole('button', { name: /Check certificate expiry on staging/ }).click();
+    await page.getByRole('complementary', { name: 'Tasks' }).getByRole('button', { name: /Check certificate expiry on staging/ }).click();
     const detail = page.getByRole('complementary', { name: 'Task details' });
     await detail.getByText('Unresolved items (2)').waitFor();
     await detail.getByText('The result was not reported back to the conversation.').waitFor();
     expect(await detail.getByRole('button', { name: 'View result in conversation' }).count()).toBe(0);
+  });
+});
+
+describe('the shared conversation', () => {
+  // The loopback session keeps what earlier tests sent; each test reads what came after its start.
+  let sentBefore = 0;
+  const allSent = async () =>
+    ((await (await fetch(`${backend.url}/__test/sessions/bot-main-agt-release`)).json()) as { messages: Array<Record<string, unknown> & { metadata?: Record<string, unknown> }> }).messages;
+  const mainSent = async () => (await allSent()).slice(sentBefore);
+  beforeEach(async () => {
+    sentBefore = (await allSent()).length;
+  });
+  const composer = (page: Page) => page.getByRole('combobox', { name: /Ask the Bot or hand it work/ });
+
+  it('shows the tasks an answer started under that answer, each opening its detail', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    const receipts = page.getByRole('list', { name: 'Tasks started here' });
+    await expect.poll(() => receipts.count(), { timeout: 20_000 }).toBe(2);
+    const first = receipts.first();
+    expect(await first.getByRole('button').allInnerTexts()).toEqual([expect.stringContaining('Investigate nightly build failure'), expect.stringContaining('Collect flaky tests of this week')]);
+    // The task's report answers the question that started it.
+    await page.locator('.collaboration-chat-panel__message-reply-context', { hasText: 'Please find out why last night' }).waitFor();
+    await first.getByRole('button', { name: /Investigate nightly build failure/ }).click();
+    await page.getByRole('complementary', { name: 'Task details' }).getByText('ran out of disk space').waitFor();
+    // Another filter of the task list leaves every receipt in place.
+    await page.getByRole('complementary', { name: 'Task details' }).getByRole('button', { name: 'All tasks' }).click();
+    await page.getByRole('complementary', { name: 'Tasks' }).getByRole('tab', { name: 'Delivered' }).click();
+    await expect.poll(() => page.locator('.bot-workspace__task-row').count()).toBe(1);
+    expect(await page.locator('.bot-workspace__receipt').count()).toBe(6);
+  });
+
+  it('sends with the bot\'s model and follows up on a task by replying to the message that started it', async () => {
+    expect((await control('/bump', { agent: 'agt-release', model: 'gpt-5' })).ok).toBe(true);
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    await page.getByRole('complementary', { name: 'Tasks' }).getByRole('button', { name: /Investigate nightly build failure/ }).click();
+    const detail = page.getByRole('complementary', { name: 'Task details' });
+    await detail.getByRole('button', { name: 'Follow up' }).click();
+    await page.getByText('Following up: Investigate nightly build failure').waitFor();
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'bot-follow-up.png') });
+    await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+    await composer(page).fill('Please also rerun the nightly build.');
+    await page.waitForTimeout(60);
+    await composer(page).press('Enter');
+    await expect.poll(async () => (await mainSent()).length, { timeout: 10_000 }).toBe(1);
+    const [sent] = await mainSent();
+    expect(sent).toMatchObject({
+      content: 'Please also rerun the nightly build.',
+      model_config: { model: 'gpt-5' },
+      // The first question of the sample conversation started that task.
+      reply_to_uuid: 'bot-main-agt-release-m1',
+      client_request_id: expect.stringMatching(/^msg-/),
+      metadata: { model_intelligence: 'model:gpt-5' },
+    });
+    // Confirmed once: the follow-up is done and the question stands once in the conversation.
+    await page.getByText('Following up: Investigate nightly build failure').waitFor({ state: 'detached' });
+    await expect.poll(() => page.locator('.chat-playground-page').getByText('Please also rerun the nightly build.').count()).toBe(1);
+  });
+
+  it('keeps the draft of an unconfirmed message and retries it under the same request id', async () => {
+    await fetch(`${backend.url}/__test/sessions/bot-main-agt-release/config`, { method: 'PUT', body: JSON.stringify({ send_failures: 1 }) });
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+    await composer(page).fill('Who owns the staging hosts?');
+    await page.waitForTimeout(60);
+    await composer(page).press('Enter');
+    await page.locator('.ui-toast__title', { hasText: 'The message was not confirmed' }).waitFor();
+    expect(await composer(page).inputValue()).toBe('Who owns the staging hosts?');
+    await page.waitForTimeout(60);
+    await composer(page).press('Enter');
+    await expect.poll(async () => (await mainSent()).length, { timeout: 10_000 }).toBe(2);
+    const [failed, retried] = await mainSent();
+    expect(retried?.client_request_id).toBe(failed?.client_request_id);
+    await expect.poll(() => page.locator('.chat-playground-page').getByText('Who owns the staging hosts?').count()).toBe(1);
+    await expect.poll(() => composer(page).inputValue()).toBe('');
   });
 });
 

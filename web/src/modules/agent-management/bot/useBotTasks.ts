@@ -13,6 +13,8 @@ export type BotTasksError = 'forbidden' | 'identityChanged' | 'tasksFailed';
 
 export interface BotTasksState {
   rows: BotTask[];
+  /** Every task of the bot's loaded pages whatever the filter: the receipts in the conversation. */
+  allRows: BotTask[];
   loaded: boolean;
   loading: boolean;
   hasMore: boolean;
@@ -23,10 +25,20 @@ export interface BotTasksState {
 
 export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGroup, selectedSession: string | null) {
   // Pages, their count and whether they loaded belong to one filter; another filter starts from its first page.
-  const [held, setHeld] = useState<{ group: BotTaskGroup; pages: BotTask[][]; count: number; loaded: boolean }>({ group, pages: [], count: 1, loaded: false });
-  const current = held.group === group ? held : { group, pages: [], count: 1, loaded: false };
-  const { pages, count: pageCount, loaded } = current;
-  const setPages = useCallback((next: BotTask[][]) => setHeld((previous) => ({ ...(previous.group === group ? previous : { count: 1 }), group, pages: next, loaded: true })), [group]);
+  const [held, setHeld] = useState<{ group: BotTaskGroup; pages: BotTask[][]; allPages: BotTask[][]; count: number; loaded: boolean }>({ group, pages: [], allPages: [], count: 1, loaded: false });
+  const current = held.group === group ? held : { group, pages: [], allPages: [], count: 1, loaded: false };
+  const { pages, allPages, count: pageCount, loaded } = current;
+  // An unchanged reload keeps the pages held, so views drawn from them (every message of the
+  // conversation, for the receipts) are not redrawn every few seconds.
+  const setPages = useCallback(
+    (next: BotTask[][], nextAll: BotTask[][] = next) =>
+      setHeld((previous) => {
+        const same = previous.group === group;
+        const keep = (before: BotTask[][] | undefined, fresh: BotTask[][]) => (before && JSON.stringify(before) === JSON.stringify(fresh) ? before : fresh);
+        return { count: same ? previous.count : 1, group, pages: keep(same ? previous.pages : undefined, next), allPages: keep(same ? previous.allPages : undefined, nextAll), loaded: true };
+      }),
+    [group],
+  );
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<BotTasksError | null>(null);
   const [fetched, setFetched] = useState<{ session: string; task: BotTask | null } | null>(null);
@@ -36,7 +48,9 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
     const mine = ++seq.current;
     setLoading(true);
     try {
-      const loadedPages = await Promise.all(Array.from({ length: pageCount }, (_, index) => loadBotTasks(agentUuid, group, index * BOT_TASK_PAGE_SIZE)));
+      const loadPages = (which: BotTaskGroup) => Promise.all(Array.from({ length: pageCount }, (_, index) => loadBotTasks(agentUuid, which, index * BOT_TASK_PAGE_SIZE)));
+      // Under another filter the pages of every task are read as well, for the receipts.
+      const [loadedPages, everyPage] = await Promise.all([loadPages(group), group === 'all' ? null : loadPages('all')]);
       let selected: { session: string; task: BotTask | null } | null = null;
       if (selectedSession && !mergeBotTaskPages(loadedPages).some((task) => task.session_uuid === selectedSession)) {
         const [task] = await loadBotTasks(agentUuid, 'all', 0, selectedSession);
@@ -50,13 +64,15 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
       } else {
         // A short page ends the list: pages after it would only repeat what is known.
         const end = loadedPages.findIndex((page) => page.length < BOT_TASK_PAGE_SIZE);
-        setPages(end === -1 ? loadedPages : loadedPages.slice(0, end + 1));
+        const shown = end === -1 ? loadedPages : loadedPages.slice(0, end + 1);
+        setPages(shown, everyPage ?? shown);
         setFetched(selected);
         setError(null);
       }
     } catch (failure) {
       if (mine !== seq.current) return;
-      setPages(isForbidden(failure) ? [] : pages);
+      if (isForbidden(failure)) setPages([]);
+      else setPages(pages, allPages);
       setError(isForbidden(failure) ? 'forbidden' : 'tasksFailed');
     } finally {
       if (mine === seq.current) setLoading(false);
@@ -81,10 +97,12 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
   }, [reload]);
 
   const rows = useMemo(() => mergeBotTaskPages(pages), [pages]);
+  const allRows = useMemo(() => mergeBotTaskPages(allPages), [allPages]);
   const fromRows = selectedSession ? rows.find((task) => task.session_uuid === selectedSession) : undefined;
   const selected = fromRows ?? (fetched?.session === selectedSession ? fetched.task : null);
   const state: BotTasksState = {
     rows,
+    allRows,
     loaded,
     loading,
     hasMore: hasMoreBotTasks(pages) && pages.length >= pageCount,

@@ -8,9 +8,10 @@ import { useLocale } from '../../../../i18n';
 import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { Button } from '../../../../ui';
-import { botMainSessionParams, botTaskSessionParams, loadChatPlaygroundPage } from '../../../chat-playground';
+import { botMainSessionParams, botTaskSessionParams, loadChatPlaygroundPage, type ChatPlaygroundPageProps } from '../../../chat-playground';
 import { botDraftStore } from '../model/botDraftStore';
 import type { Bot, BotTask } from '../model/botRecords';
+import { botReplyContextAliases, botTaskReceipts } from '../model/botReceipts';
 import type { BotTaskGroup } from '../model/botTaskPages';
 import { useBotResume } from '../useBotResume';
 import { useBotTasks } from '../useBotTasks';
@@ -20,6 +21,7 @@ import { BotFilesPanel } from './BotFilesPanel';
 import { BotInspector, type BotInspectorPanel } from './BotInspector';
 import { BotTaskDetail } from './BotTaskDetail';
 import { BotTaskList } from './BotTaskList';
+import { BotTaskReceipts } from './BotTaskReceipts';
 
 const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
 
@@ -27,6 +29,7 @@ const OFFLINE_STATUSES: ReadonlySet<string> = new Set(['offline', 'suspended', '
 
 export interface BotConversationProps {
   agentUuid: string;
+  agentProfile: { displayName: string; avatar: string | null };
   agentRuntimeStatus: string | null;
   bot: Bot;
   mainSessionUuid: string;
@@ -34,7 +37,9 @@ export interface BotConversationProps {
   menu: ReactNode;
 }
 
-export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessionUuid, mutationsDisabled, menu }: BotConversationProps) {
+type ReplyContext = NonNullable<ChatPlaygroundPageProps['composerReplyContext']>;
+
+export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, bot, mainSessionUuid, mutationsDisabled, menu }: BotConversationProps) {
   const { t } = useLocale('chat');
   const [params, setParams] = useSearchParams();
   const location = useLocation();
@@ -63,6 +68,9 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
     if (next.toString() !== params.toString()) setParams(next, { replace: true });
   }, [execution, mainAddress, params, selectedTask, setParams]);
   const [focusRequest, setFocusRequest] = useState<{ messageId: string; requestKey: number } | undefined>(undefined);
+  const [replyContext, setReplyContext] = useState<ReplyContext | undefined>(undefined);
+  const [composerFocusKey, setComposerFocusKey] = useState(0);
+  const botIdentity = useMemo(() => ({ agentId: agentUuid, name: bot.name.trim() || agentProfile.displayName, avatar: agentProfile.avatar }), [agentUuid, bot.name, agentProfile]);
 
   const user = useSessionStore((state) => state.currentUser);
   const token = useSessionStore((state) => state.authToken) ?? '';
@@ -77,10 +85,24 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
     setFocusRequest((previous) => ({ messageId: messageUuid, requestKey: (previous?.requestKey ?? 0) + 1 }));
     if (asDialog) setPanel(null);
   };
-  const openTask = (sessionUuid: string) => {
-    setParams((previous) => mainAddress(previous, sessionUuid));
-    setPanel('detail');
+  const openTask = useCallback(
+    (sessionUuid: string) => {
+      setParams((previous) => mainAddress(previous, sessionUuid));
+      setPanel('detail');
+    },
+    [mainAddress, setParams],
+  );
+  const followUp = (task: BotTask) => {
+    setReplyContext({ sessionUuid: mainSessionUuid, messageUuid: task.source_main_message_uuid, title: task.name.trim() || t('bot.taskUntitled') });
+    setComposerFocusKey((key) => key + 1);
+    if (asDialog) setPanel(null);
   };
+  const rows = tasks.state.allRows;
+  const replyContextAliases = useMemo(() => botReplyContextAliases(rows), [rows]);
+  const renderMessageSupplement = useCallback<NonNullable<ChatPlaygroundPageProps['renderMessageSupplement']>>(
+    (message, messages) => <BotTaskReceipts tasks={botTaskReceipts(message, messages, agentUuid, rows)} onOpenTask={openTask} />,
+    [agentUuid, rows, openTask],
+  );
   const executionSearch = selectedTask ? botTaskSessionParams(params, mainSessionUuid, selectedTask) : params;
   const executionHref = useHref({ pathname: location.pathname, search: `?${executionSearch.toString()}` });
   // The desktop shell keeps to one window: the execution view opens in place, with a way back.
@@ -103,6 +125,7 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
     return (
       <BotExecutionView
         agentUuid={agentUuid}
+        botIdentity={botIdentity}
         agentRuntimeStatus={agentRuntimeStatus}
         task={tasks.state.selected}
         missing={tasks.state.selectedMissing || tasks.state.error !== null}
@@ -125,6 +148,8 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
         executionHref={executionHref}
         onOpenExecution={openExecution}
         onFocusMessage={focusMessage}
+        onFollowUp={() => followUp(selected)}
+        followUpDisabled={mutationsDisabled}
         onBack={() => setPanel('tasks')}
       />
     ) : (
@@ -152,6 +177,13 @@ export function BotConversation({ agentUuid, agentRuntimeStatus, bot, mainSessio
             agentUuid={agentUuid}
             agentRuntimeStatus={agentRuntimeStatus ?? undefined}
             composerDraft={composerDraft}
+            botIdentity={botIdentity}
+            botModel={bot.model}
+            composerReplyContext={replyContext}
+            onComposerReplyContextClear={() => setReplyContext(undefined)}
+            composerFocusRequestKey={composerFocusKey || undefined}
+            renderMessageSupplement={renderMessageSupplement}
+            replyContextAliases={replyContextAliases}
             messageFocusRequest={focusRequest}
             mutationsDisabled={mutationsDisabled}
             onAgentReplySettled={() => {

@@ -2,7 +2,7 @@ import { lazy, Suspense } from 'react';
 
 import { useLocale } from '../../../../i18n';
 import { Button, ErrorStateCard, LoadingStateCard } from '../../../../ui';
-import { loadChatPlaygroundPage } from '../../../chat-playground';
+import { loadChatPlaygroundPage, type ChatPlaygroundPageProps } from '../../../chat-playground';
 import type { BotTask } from '../model/botRecords';
 import { canResumeBotTask } from '../model/botTaskStatus';
 import { BotTaskBadge } from './BotTaskBadge';
@@ -12,6 +12,7 @@ const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
 
 export interface BotExecutionViewProps {
   agentUuid: string;
+  botIdentity: ChatPlaygroundPageProps['botIdentity'];
   agentRuntimeStatus: string | null;
   task: BotTask | null;
   missing: boolean;
@@ -22,7 +23,7 @@ export interface BotExecutionViewProps {
 }
 
 /** One task's own session, as the agent worked through it. */
-export function BotExecutionView({ agentUuid, agentRuntimeStatus, task, missing, mutationsDisabled, resume, onBack, onRetry }: BotExecutionViewProps) {
+export function BotExecutionView({ agentUuid, botIdentity, agentRuntimeStatus, task, missing, mutationsDisabled, resume, onBack, onRetry }: BotExecutionViewProps) {
   const { t } = useLocale('chat');
   const back = (
     <Button variant="ghost" size="sm" onClick={onBack}>
@@ -64,6 +65,7 @@ export function BotExecutionView({ agentUuid, agentRuntimeStatus, task, missing,
             sessionContext={{ sessionUuid: task.session_uuid, sourceType: 'bot_task' }}
             agentUuid={agentUuid}
             agentRuntimeStatus={agentRuntimeStatus ?? undefined}
+            botIdentity={botIdentity}
             mutationsDisabled={mutationsDisabled || !task.can_write}
           />
         </Suspense>

@@ -18,6 +18,9 @@ export interface BotTaskDetailProps {
   executionHref: string;
   onOpenExecution: (event: React.MouseEvent<HTMLAnchorElement>) => void;
   onFocusMessage: (messageUuid: string) => void;
+  /** Makes the shared conversation's next message follow up on this task. */
+  onFollowUp: () => void;
+  followUpDisabled: boolean;
   onBack: () => void;
 }
 
@@ -31,7 +34,7 @@ export function BotResumeButton({ resume }: { resume: BotTaskResumeControl }) {
 }
 
 /** One task: its status, result or report hint, the way back to its messages and, when stopped, resuming it. */
-export function BotTaskDetail({ task, resume, executionHref, onOpenExecution, onFocusMessage, onBack }: BotTaskDetailProps) {
+export function BotTaskDetail({ task, resume, executionHref, onOpenExecution, onFocusMessage, onFollowUp, followUpDisabled, onBack }: BotTaskDetailProps) {
   const { t } = useLocale('chat');
   const report = botTaskReport(task);
   const showResult = task.result !== null && !isBotTaskActive(task);
@@ -82,6 +85,11 @@ export function BotTaskDetail({ task, resume, executionHref, onOpenExecution, on
           <p className="bot-workspace__hint">{t('bot.resumeHint')}</p>
           <BotResumeButton resume={resume} />
         </section>
+      ) : null}
+      {task.source_main_message_uuid ? (
+        <Button variant="secondary" size="sm" disabled={followUpDisabled} onClick={onFollowUp}>
+          {task.result?.outcome === 'delivered' ? t('bot.followUp') : t('bot.addContext')}
+        </Button>
       ) : null}
       <a className="bot-workspace__execution-link" href={executionHref} target="_blank" rel="noopener noreferrer" onClick={onOpenExecution}>
         {task.runtime_status === 'waiting_approval' && task.can_write ? t('bot.executionApproval') : t('bot.executionHistory')}

@@ -25,7 +25,7 @@ export interface BotWorkspaceProps {
 /** Address parameters that name something inside the deleted bot's conversations. */
 const BOT_PARAMS = ['bot_task', 'bot_view', 'task_view', 'session_uuid', 'source_type', 'message_id', 'run_uuid'];
 
-export function BotWorkspace({ agentUuid, agentRuntimeStatus }: BotWorkspaceProps) {
+export function BotWorkspace({ agentUuid, agentProfile, agentRuntimeStatus }: BotWorkspaceProps) {
   const { t } = useLocale('chat');
   const { state, retry: load, create, save, reload, remove, clearError } = useBotWorkspace(agentUuid);
   const [dialog, setDialog] = useState<'settings' | 'delete' | null>(null);
@@ -114,6 +114,7 @@ export function BotWorkspace({ agentUuid, agentRuntimeStatus }: BotWorkspaceProp
             <BotConversation
               key={bot.uuid}
               agentUuid={agentUuid}
+              agentProfile={agentProfile}
               agentRuntimeStatus={agentRuntimeStatus}
               bot={bot}
               mainSessionUuid={state.mainSessionUuid}

@@ -52,6 +52,8 @@ export interface ChatLogProps {
   onViewportStateChange?: ((state: ViewportState) => void) | undefined;
   onJumpToLatest?: (() => void) | undefined;
   onNavigateReply?: ((messageId: string) => void) | undefined;
+  /** Agent messages answering an earlier request (message uuid → that request's uuid). */
+  replyContextAliases?: Readonly<Record<string, string>> | undefined;
   onRetryMessage?: ((message: ChatMessage) => void) | undefined;
   onOpenAttachment?: ((action: AttachmentAction) => void) | undefined;
   onDownloadAttachment?: ((action: AttachmentAction) => void) | undefined;
@@ -141,8 +143,9 @@ export function ChatLog(props: ChatLogProps) {
         translate: t,
         locale: i18n.language,
         canNavigateReply: props.onNavigateReply !== undefined,
+        replyContextAliases: props.replyContextAliases,
       }),
-    [shown, props.participants, props.currentAuthorId, props.currentAuthorName, t, i18n.language, props.onNavigateReply],
+    [shown, props.participants, props.currentAuthorId, props.currentAuthorName, t, i18n.language, props.onNavigateReply, props.replyContextAliases],
   );
   const collapse = useReasoningCollapse(shown, metaById, props.reasoningStateScopeKey);
   const lastMessage = shown[shown.length - 1];

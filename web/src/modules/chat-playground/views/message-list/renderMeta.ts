@@ -1,6 +1,7 @@
 import type { ChatMessage, ChatParticipant } from '../../../../chat';
 import { documentNodeTexts } from '../../model/list-merge/message-text';
 import { anchorIdOf, reasoningKeyOf } from './listItems';
+import { replyTargetOf } from './replyTarget';
 
 export interface MessageRenderMeta {
   anchorId: string;
@@ -92,7 +93,10 @@ export function replyPreviewText(message: ChatMessage, translate: Translate): st
 }
 
 /** Render meta for every message, built once per list. */
-export function buildRenderMeta(messages: readonly ChatMessage[], context: IdentityContext & { locale: string; canNavigateReply: boolean; now?: Date }): Map<string, MessageRenderMeta> {
+export function buildRenderMeta(
+  messages: readonly ChatMessage[],
+  context: IdentityContext & { locale: string; canNavigateReply: boolean; now?: Date; replyContextAliases?: Readonly<Record<string, string>> | undefined },
+): Map<string, MessageRenderMeta> {
   const byKey = new Map<string, ChatMessage>();
   for (const message of messages) for (const key of [message.id, message.anchorId, message.messageUuid]) if (key && !byKey.has(key)) byKey.set(key, message);
   const meta = new Map<string, MessageRenderMeta>();
@@ -111,8 +115,8 @@ export function buildRenderMeta(messages: readonly ChatMessage[], context: Ident
       createdAtIso: message.createdAt.toISOString(),
       reasoningKey: reasoningKeyOf(message),
     };
-    const replyTo = message.replyToMessageId;
-    if (replyTo && !isAgentAuthor && message.presentation !== 'reasoning') {
+    const replyTo = replyTargetOf(message, isAgentAuthor, context.replyContextAliases);
+    if (replyTo) {
       const original = byKey.get(replyTo);
       if (original) entry.replyPreview = { authorName: resolveIdentity(original, context).name, messageId: anchorIdOf(original), text: replyPreviewText(original, context.translate) };
       else if (context.canNavigateReply) entry.replyLink = { messageId: replyTo };

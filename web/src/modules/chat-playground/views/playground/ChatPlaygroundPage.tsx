@@ -6,6 +6,8 @@ import { DEMO_SESSION_ID } from '../../../../chat/history';
 import { useAppLayout } from '../../../../permissions/AppLayoutContext';
 import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
+import type { ChatMessage } from '../../../../chat';
+import type { BotIdentity, ComposerReplyContext } from '../../model/bot-session/botMainPayload';
 import type { ReadEntry } from '../../model/read-state/readProgress';
 import type { ComposerDraft, InitialDraftMessage } from '../composer/Composer';
 import type { TaskUpdate } from './useTaskEdit';
@@ -38,6 +40,17 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   taskEditRequest?: { id: string | number; sessionUuid: string } | undefined;
   /** Takes the reader to a message (or its agent answer), loading older history as needed; once per key. */
   messageFocusRequest?: { messageId: string; preferAgentReply?: boolean; requestKey: string | number } | undefined;
+  /** In a bot's conversations: the bot the agent answers as, and the model its shared conversation sends with. */
+  botIdentity?: BotIdentity | undefined;
+  botModel?: string | undefined;
+  /** The task followed up in the shared conversation: the next message replies to its source. */
+  composerReplyContext?: ComposerReplyContext | undefined;
+  /** Agent messages that answer an earlier request of the conversation (message uuid → that request's uuid). */
+  replyContextAliases?: Readonly<Record<string, string>> | undefined;
+  /** The follow-up was sent, or the user dropped it. */
+  onComposerReplyContextClear?: (() => void) | undefined;
+  /** What the host shows under a message (given the list it stands in). */
+  renderMessageSupplement?: ((message: ChatMessage, messages: readonly ChatMessage[]) => ReactNode) | undefined;
 }
 
 /** One chat session, on its own at "/playground/chat" or inside another view. */

@@ -27,6 +27,9 @@ import { usePlanPanel } from '../plan-actions/usePlanPanel';
 import { useOriginalNavigation } from '../navigation/useOriginalNavigation';
 import { secretsScopeOf, useSecretsEntry } from '../credentials/useSecretsEntry';
 import { useAttachmentPreview } from '../attachments/useAttachmentPreview';
+import { botModelIntelligence, withBotIdentity } from '../../model/bot-session/botMainPayload';
+import { useBotMainSend } from './useBotMainSend';
+import { ReplyContextBar } from './ReplyContextBar';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -96,6 +99,21 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     onDetail: patchDetail,
     followAccepted: sending.followAccepted,
   });
+  const isBotMain = (page.sessionContext?.sourceType ?? state.detail?.sourceType) === 'bot_main';
+  const participants = useMemo(() => withBotIdentity(state.participants, page.botIdentity), [state.participants, page.botIdentity]);
+  const replyContext = isBotMain && page.composerReplyContext?.sessionUuid === session ? page.composerReplyContext : undefined;
+  const sendBot = useBotMainSend({
+    sessionUuid: session,
+    participants: state.participants,
+    currentAuthorId: props.currentAuthorId,
+    botModel: page.botModel,
+    replyContext,
+    onReplyContextUsed: page.onComposerReplyContextClear,
+    mutate,
+  });
+  // The shared conversation confirms each message before the composer lets it go, with the bot's settings.
+  const confirmsSends = shared.isShared || isBotMain;
+  const botModel = isBotMain ? botModelIntelligence(page.botModel) : undefined;
   const reasonKey = state.demo
     ? undefined
     : composerDisabledReasonKey({
@@ -130,11 +148,11 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     async (payload: ChatSendPayload) => {
       if (disabled || reasonKey || sharedReason) return false;
       if (takeDemoSend(payload)) return true;
-      const accepted = isShared ? await sendShared(payload) : sendToPage(payload);
+      const accepted = isShared ? await sendShared(payload) : isBotMain ? await sendBot(payload) : sendToPage(payload);
       if (accepted) onUserMessageSubmitted?.(session, payload.text);
       return accepted;
     },
-    [disabled, reasonKey, sharedReason, takeDemoSend, isShared, sendShared, sendToPage, onUserMessageSubmitted, session],
+    [disabled, reasonKey, sharedReason, takeDemoSend, isShared, sendShared, isBotMain, sendBot, sendToPage, onUserMessageSubmitted, session],
   );
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
@@ -183,6 +201,21 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   });
   const { withPlanCards } = plans;
   const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
+  const { renderMessageSupplement } = page;
+  const listed = plans.listed;
+  const bodyOf = body.renderBody;
+  const renderBody = useMemo(
+    () =>
+      renderMessageSupplement
+        ? (message: ChatMessage) => (
+            <>
+              {bodyOf(message)}
+              {renderMessageSupplement(message, listed)}
+            </>
+          )
+        : bodyOf,
+    [renderMessageSupplement, bodyOf, listed],
+  );
   return (
     <section className="chat-playground-page" aria-label={title}>
       <SessionHeader
@@ -224,9 +257,9 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         )}
         <ChatCardsProvider value={cards}>
           <ChatLog
-            renderBody={body.renderBody}
+            renderBody={renderBody}
             messages={plans.listed}
-            participants={state.participants}
+            participants={participants}
             currentAuthorId={props.currentAuthorId}
             currentAuthorName={props.currentAuthorName}
             variant="workspace"
@@ -242,6 +275,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             onViewportStateChange={state.demo ? undefined : onViewportStateChange}
             onJumpToLatest={onJumpToLatest}
             onNavigateReply={state.demo ? undefined : original.onNavigateReply}
+            replyContextAliases={page.replyContextAliases}
             onRetryMessage={state.demo ? undefined : sending.onRetryMessage}
             reasoningStateScopeKey={session}
             onDownloadAttachment={state.demo ? undefined : attachments.onDownloadAttachment}
@@ -252,11 +286,13 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           />
           {plans.dock}
         </ChatCardsProvider>
+        {replyContext ? <ReplyContextBar title={replyContext.title} onClear={page.onComposerReplyContextClear} /> : null}
         <Composer
           ref={composer}
           variant="workspace"
           interactionMode="single-agent"
           composerDraft={page.composerDraft}
+          composerPlaceholder={isBotMain ? t('bot.composerPlaceholder') : undefined}
           takeInitialDraftMessage={page.takeInitialDraftMessage}
           composerFocusRequestKey={page.composerFocusRequestKey}
           disabled={disabled}
@@ -269,9 +305,9 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           }
           isTaskRunning={sending.isTaskRunning}
           allowQueuedMessages={!shared.isShared}
-          awaitMessageAcceptance={shared.isShared}
-          clearDraftOnSubmit={shared.isShared}
-          composerConfigurationReadOnly={shared.isShared}
+          awaitMessageAcceptance={confirmsSends}
+          clearDraftOnSubmit={confirmsSends}
+          composerConfigurationReadOnly={confirmsSends}
           executionQueue={sending.queue}
           onSendMessage={onSendMessage}
           onStopRunningTask={shared.isShared ? (shared.mayStop ? sending.onStopRunningTask : undefined) : sending.onStopRunningTask}
@@ -281,7 +317,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           approvalMode={state.detail?.approvalMode ?? 'default'}
           approvalModeScopeKey={session}
           onApprovalModeChange={controls.changeApproval}
-          defaultModelIntelligence={controls.intelligence}
+          defaultModelIntelligence={botModel ?? controls.intelligence}
           modelIntelligenceScopeKey={session}
           onModelIntelligenceChange={(value) => controls.saveModel(value)}
           modelConfiguration={controls.modelConfiguration}

@@ -1,14 +1,9 @@
-import { useCallback, useEffect, useRef } from 'react';
+import { useCallback, useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import {
-  apiSessionMessageTransport,
-  buildSessionMessageBody,
-  isAcceptedSendResult,
   isTerminalReplyRunStatus,
   loadSessionDetail,
-  makeClientId,
-  roundTargetSkillId,
   type ChatMessage,
   type ChatParticipant,
   type ChatSendPayload,
@@ -17,6 +12,7 @@ import {
   type SendMessageResult,
 } from '../../../../chat';
 import { toast } from '../../../../ui';
+import { useDirectSend } from './useDirectSend';
 import { readSharedSession, sharedDisabledReason, sharedRunStatus } from '../../model/shared/sharedRunStatus';
 
 const SHARED_SOURCE_TYPES: ReadonlySet<string> = new Set(['scheduled_job', 'webhook']);
@@ -52,38 +48,22 @@ export function useSharedSession(input: {
   const author = input.participants.find((participant) => participant.id === (typeof run?.origin?.actor_id === 'string' ? run.origin.actor_id : ''));
   const status = sharedRunStatus({ run, currentAuthorId: input.currentAuthorId, isAdmin: false, actorName: author?.name ?? t('page.sharedRunOtherUser'), waitingRuns: state?.waitingRuns ?? 0 });
   const reason = state ? sharedDisabledReason(state, status, run !== undefined) : undefined;
-  const sending = useRef(false);
-  const lastAttempt = useRef<{ key: string; id: string } | undefined>(undefined);
   const { sessionUuid, onDetail, followAccepted } = input;
-  const participants = useRef(input.participants);
-  useEffect(() => {
-    participants.current = input.participants;
-  });
+  const direct = useDirectSend(sessionUuid, input.participants);
 
   const send = useCallback(
     async (payload: ChatSendPayload): Promise<boolean> => {
-      if (sending.current) return false;
-      sending.current = true;
-      // A retry of the same message carries the same request id, so the service can see it once.
-      const key = JSON.stringify([sessionUuid, payload.text, payload.mentionEntities, payload.attachments, payload.model_config ?? null]);
-      const id = lastAttempt.current?.key === key ? lastAttempt.current.id : makeClientId('msg');
-      lastAttempt.current = { key, id };
       try {
-        const list = participants.current;
-        const body = buildSessionMessageBody(payload, list, roundTargetSkillId(payload, list), { clientRequestId: id });
-        const result = await apiSessionMessageTransport.send(sessionUuid, body, { showErrorToast: false });
-        if (!isAcceptedSendResult(result)) throw new Error('not accepted');
-        lastAttempt.current = undefined;
+        const result = await direct(payload);
+        if (!result) return false;
         followAccepted(payload, result);
         return true;
       } catch {
         toast.error(t('page.sharedSessionSendFailed'));
         return false;
-      } finally {
-        sending.current = false;
       }
     },
-    [sessionUuid, followAccepted, t],
+    [direct, followAccepted, t],
   );
 
   // The shared state is followed: the next read 3 s after the previous one finished.
