@@ -135,6 +135,16 @@ class Desktop:
         env = dict(self.env, KEPH_TEST_SCRIPT_FILE=path, KEPH_TEST_NO_PROBE="1")
         app = Instance(program or self.binary, env, args)
         self.instances.append(app)
+        # On a loaded machine the shared X server now and then refuses one connection: the
+        # program then ends at once, before its first line, saying so. That launch is repeated
+        # once; any other early end is the test's to see.
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and app.proc.poll() is None and not app.lines:
+            time.sleep(0.05)
+        if app.proc.poll() == 101 and "the toolkit could not start" in app.stderr():
+            print("note: the display refused the program once; launching it again")
+            app = Instance(program or self.binary, env, args)
+            self.instances.append(app)
         return app
 
     def forward(self, link):
