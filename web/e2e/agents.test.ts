@@ -142,10 +142,27 @@ describe('agent list', () => {
     await page.locator('.agents-page__card--status-polling').first().waitFor();
     await expect.poll(async () => (await requests('/api/v1/agents/statuses')).length).toBe(1);
     expect((await requests('/api/v1/agents/statuses'))[0]?.query).toBe('?agent_uuids=agt-gen-0001%2Cagt-gen-0002');
-    for (let round = 2; round <= 12; round += 1) {
-      await page.clock.runFor(10_000);
-      await expect.poll(async () => (await requests('/api/v1/agents/statuses')).length).toBe(Math.min(round, 10));
+    // The clock moves a quarter second at a time until the next round goes out: the next round
+    // is set 10 s after the page has handled the previous reply, which on a busy machine may come
+    // a little after the reply reached it, so the gap is at least 10 s of page time, never less
+    // (less the part of the last step that came after the previous round went out).
+    for (let round = 2; round <= 10; round += 1) {
+      let waited = 0;
+      await expect
+        .poll(
+          async () => {
+            await page.clock.runFor(250);
+            waited += 250;
+            return (await requests('/api/v1/agents/statuses')).length;
+          },
+          { timeout: 60_000, interval: 20 },
+        )
+        .toBe(round);
+      expect(waited).toBeGreaterThanOrEqual(9_750);
     }
+    await page.clock.runFor(60_000);
+    await page.waitForTimeout(300);
+    expect((await requests('/api/v1/agents/statuses')).length).toBe(10);
     expect(await page.locator('.agents-page__card--status-polling').count()).toBe(0);
   });
 
