@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
@@ -67,14 +67,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   }, [sending.liveFilter]);
   // The first message of a new task was sent before this session was shown: follow its answer.
   const { followAccepted } = sending;
+  // The host may show the created session before its first message is through.
+  const draftPending = useSyncExternalStore(draftSubmissions.subscribe, () => draftSubmissions.hasPending(session));
   useEffect(() => {
-    if (!state.bootstrapped || state.isLoadingInitial) return;
+    if (!state.bootstrapped || state.isLoadingInitial || !draftPending) return;
     const pending = draftSubmissions.takePending(session);
     if (!pending) return;
     const request = typeof pending.acceptedQuestion.message_uuid === 'string' ? pending.acceptedQuestion.message_uuid : undefined;
     const answered = state.messages.some((message) => message.presentation === 'summary' && message.replyToMessageId === request);
     if (!answered) followAccepted(pending.payload, pending.acceptedQuestion);
-  }, [state.bootstrapped, state.isLoadingInitial, state.messages, session, followAccepted]);
+  }, [state.bootstrapped, state.isLoadingInitial, state.messages, session, followAccepted, draftPending]);
   const { onAgentReplyRunningChange } = page;
   useEffect(() => {
     if (state.bootstrapped) onAgentReplyRunningChange?.(session, sending.isTaskRunning || sending.queue.length > 0);
