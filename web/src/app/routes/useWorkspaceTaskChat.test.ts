@@ -48,7 +48,8 @@ describe('the chat page speaking to the task list', () => {
   it.each([
     ['name and description', { sessionUuid: 's', name: 'Renamed', description: 'Why', updatedAt: '2026-03-01T00:00:00Z' }, { sessionUuid: 's', title: 'Renamed', description: 'Why', updatedAt: '2026-03-01T00:00:00Z' }],
     ['name only', { sessionUuid: 's', name: 'Renamed' }, { sessionUuid: 's', title: 'Renamed' }],
-  ])('a task renamed in the chat with %s patches the row', (_name, update, patch) => {
+    ['a completion', { sessionUuid: 's', status: 'completed' as const }, { sessionUuid: 's', status: 'completed' }],
+  ])('a task changed in the chat (%s) patches the row', (_name, update, patch) => {
     const list = callbacks();
     taskPageProps(list, 'k').onTaskUpdated?.(update);
     expect(list.onTaskUpdated).toHaveBeenCalledWith(patch);

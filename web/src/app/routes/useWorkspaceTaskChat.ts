@@ -41,7 +41,8 @@ export function taskPageProps(callbacks: AgentTaskCallbacks, draftTaskKey: strin
     onTaskUpdated: (update) =>
       callbacks.onTaskUpdated({
         sessionUuid: update.sessionUuid,
-        title: update.name,
+        ...(update.name !== undefined ? { title: update.name } : {}),
+        ...(update.status !== undefined ? { status: update.status } : {}),
         ...(update.description !== undefined ? { description: update.description } : {}),
         ...(update.updatedAt !== undefined ? { updatedAt: update.updatedAt } : {}),
       }),
