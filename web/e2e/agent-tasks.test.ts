@@ -100,7 +100,8 @@ describe('agent task list', () => {
     const title = (await second.innerText()).trim();
     await second.click();
     await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
-    expect(await second.getAttribute('aria-current')).toBe('page');
+    // The address changes a moment before the list draws the row as the open one.
+    await expect.poll(() => second.getAttribute('aria-current')).toBe('page');
 
     await page.getByRole('button', { name: `Open task actions for ${title}`, exact: true }).click();
     await page.getByRole('menuitem', { name: 'Share' }).click();
@@ -258,10 +259,11 @@ describe('the task list and the chat of its tasks', () => {
   const rowOf = (page: Page, session: string) => activePanel(page).locator(`a[href$="session_uuid=${session}"]`);
 
   it('"New Task" opens a draft whose first message creates the task on top of the list and opens it; its reply runs, then settles', async () => {
-    const page = await open(`${WORKSPACE}?session_uuid=${FIRST}`);
+    const page = await open(`${WORKSPACE}?session_uuid=${FIRST}`, 'dark');
     await rowOf(page, FIRST).waitFor({ timeout: 10_000 });
     await page.getByRole('link', { name: 'New Task' }).click();
     await page.getByRole('heading', { name: 'What can I do for you?' }).waitFor({ timeout: 10_000 });
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'agent-tasks-draft-dark.png') });
     expect(new URL(page.url()).searchParams.get('entry')).toBe('new-task');
     expect(sessionOf(page)).toBeNull();
     const input = page.getByRole('combobox', { name: /Describe/ });
@@ -289,6 +291,26 @@ describe('the task list and the chat of its tasks', () => {
     await page.getByText(answer).waitFor({ timeout: 20_000 });
     await vi.waitFor(async () => expect(await row.getByRole('img', { name: 'Reply in progress' }).count()).toBe(0), { timeout: 10_000 });
     expect(await requests('/api/v1/sessions', 'POST')).toHaveLength(1);
+  }, 60_000);
+
+  it('a task that cannot be created says so once and keeps the draft to send again', async () => {
+    await fetch(`${backend.url}/__test/agent-tasks/faults`, { method: 'POST', body: JSON.stringify({ method: 'POST', path: '^/api/v1/sessions$', status: 500 }) });
+    const page = await open(`${WORKSPACE}?entry=new-task`);
+    await page.getByRole('heading', { name: 'What can I do for you?' }).waitFor({ timeout: 10_000 });
+    const input = page.getByRole('combobox', { name: /Describe/ });
+    await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+    await input.fill('Collect the release blockers');
+    await page.waitForTimeout(60);
+    await input.press('Enter');
+    await page.getByText('Task creation failed. Check the API configuration and try again').first().waitFor({ timeout: 10_000 });
+    expect(await page.getByText('Failed', { exact: true }).count()).toBe(0);
+    expect(sessionOf(page)).toBeNull();
+    await page.getByRole('heading', { name: 'What can I do for you?' }).waitFor();
+    expect(await input.inputValue()).toBe('Collect the release blockers');
+    // Sent again, the draft becomes a task.
+    await input.press('Enter');
+    await vi.waitFor(() => expect(sessionOf(page)).toMatch(/^ses-/), { timeout: 10_000 });
+    expect(await requests('/api/v1/sessions', 'POST')).toHaveLength(2);
   }, 60_000);
 
   it('"Edit" on the open task opens the header\'s dialog, and the rename shows in its row', async () => {
