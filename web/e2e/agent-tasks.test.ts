@@ -100,8 +100,8 @@ describe('agent task list', () => {
     const title = (await second.innerText()).trim();
     await second.click();
     await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
-    // The row is marked once the list has seen the address change, a render after it.
-    await vi.waitFor(async () => expect(await second.getAttribute('aria-current')).toBe('page'));
+    // The address changes a moment before the list draws the row as the open one.
+    await expect.poll(() => second.getAttribute('aria-current')).toBe('page');
 
     await page.getByRole('button', { name: `Open task actions for ${title}`, exact: true }).click();
     await page.getByRole('menuitem', { name: 'Share' }).click();
@@ -253,4 +253,83 @@ describe('agent task list', () => {
     await page.getByRole('menuitem', { name: 'Edit' }).click();
     await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
   });
+});
+
+describe('the task list and the chat of its tasks', () => {
+  const rowOf = (page: Page, session: string) => activePanel(page).locator(`a[href$="session_uuid=${session}"]`);
+
+  it('"New Task" opens a draft whose first message creates the task on top of the list and opens it; its reply runs, then settles', async () => {
+    const page = await open(`${WORKSPACE}?session_uuid=${FIRST}`, 'dark');
+    await rowOf(page, FIRST).waitFor({ timeout: 10_000 });
+    await page.getByRole('link', { name: 'New Task' }).click();
+    await page.getByRole('heading', { name: 'What can I do for you?' }).waitFor({ timeout: 10_000 });
+    await page.screenshot({ path: path.join(TEST_RESULTS_DIR, 'agent-tasks-draft-dark.png') });
+    expect(new URL(page.url()).searchParams.get('entry')).toBe('new-task');
+    expect(sessionOf(page)).toBeNull();
+    const input = page.getByRole('combobox', { name: /Describe/ });
+    await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+    // The first message reaches the service a little late, so the new session's answer can be scripted first.
+    await fetch(`${backend.url}/__test/agent-tasks/faults`, { method: 'POST', body: JSON.stringify({ method: 'POST', path: '^/api/v1/sessions/ses-[^/]+/messages$', delayMs: 1_500 }) });
+    const answer = 'Two blockers remain: the migration and the changelog.';
+    await input.fill('Collect the release blockers');
+    await page.waitForTimeout(60);
+    await input.press('Enter');
+
+    await vi.waitFor(() => expect(sessionOf(page)).toMatch(/^ses-/), { timeout: 10_000 });
+    const created = sessionOf(page) ?? '';
+    await fetch(`${backend.url}/__test/sessions/${created}/config`, {
+      method: 'PUT',
+      body: JSON.stringify({ auto_answer: { text: answer, sender_id: 'agent:agt-release', chunk_size: 6, batch: 1, interval_ms: 300 } }),
+    });
+    // One session for the draft, on top of the list, open, with its reply awaited.
+    expect(await requests('/api/v1/sessions', 'POST')).toHaveLength(1);
+    const row = rowOf(page, created);
+    await vi.waitFor(async () => expect(await activePanel(page).locator('.agent-workspace-page__task-item').first().getAttribute('href')).toContain(created));
+    expect(await row.getAttribute('aria-current')).toBe('page');
+    expect((await row.innerText()).trim()).toContain('New Task');
+    await row.getByRole('img', { name: 'Reply in progress' }).waitFor({ timeout: 10_000 });
+    await page.getByText(answer).waitFor({ timeout: 20_000 });
+    await vi.waitFor(async () => expect(await row.getByRole('img', { name: 'Reply in progress' }).count()).toBe(0), { timeout: 10_000 });
+    expect(await requests('/api/v1/sessions', 'POST')).toHaveLength(1);
+  }, 60_000);
+
+  it('a task that cannot be created says so once and keeps the draft to send again', async () => {
+    await fetch(`${backend.url}/__test/agent-tasks/faults`, { method: 'POST', body: JSON.stringify({ method: 'POST', path: '^/api/v1/sessions$', status: 500 }) });
+    const page = await open(`${WORKSPACE}?entry=new-task`);
+    await page.getByRole('heading', { name: 'What can I do for you?' }).waitFor({ timeout: 10_000 });
+    const input = page.getByRole('combobox', { name: /Describe/ });
+    await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+    await input.fill('Collect the release blockers');
+    await page.waitForTimeout(60);
+    await input.press('Enter');
+    await page.getByText('Task creation failed. Check the API configuration and try again').first().waitFor({ timeout: 10_000 });
+    expect(await page.getByText('Failed', { exact: true }).count()).toBe(0);
+    expect(sessionOf(page)).toBeNull();
+    await page.getByRole('heading', { name: 'What can I do for you?' }).waitFor();
+    expect(await input.inputValue()).toBe('Collect the release blockers');
+    // Sent again, the draft becomes a task.
+    await input.press('Enter');
+    await vi.waitFor(() => expect(sessionOf(page)).toMatch(/^ses-/), { timeout: 10_000 });
+    expect(await requests('/api/v1/sessions', 'POST')).toHaveLength(2);
+  }, 60_000);
+
+  it('"Edit" on the open task opens the header\'s dialog, and the rename shows in its row', async () => {
+    const page = await open(`${WORKSPACE}?session_uuid=${SECOND}`);
+    const row = rowOf(page, SECOND);
+    const title = (await row.innerText({ timeout: 10_000 })).trim();
+    await page.locator('.chat-playground-page').getByRole('heading', { name: title }).waitFor({ timeout: 20_000 });
+    await page.getByRole('button', { name: `Open task actions for ${title}`, exact: true }).click();
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    const name = page.getByLabel('Task name');
+    await name.waitFor({ timeout: 10_000 });
+    await name.fill('Ship the 2.14 notes');
+    await page.getByRole('button', { name: 'Save' }).click();
+    await vi.waitFor(async () => expect((await row.innerText()).trim()).toContain('Ship the 2.14 notes'), { timeout: 10_000 });
+    expect(await name.count()).toBe(0);
+    // From the header's own button, once more: the list follows again.
+    await page.getByRole('button', { name: 'Edit task' }).click();
+    await page.getByLabel('Task name').fill('Ship the 2.14 notes today');
+    await page.getByRole('button', { name: 'Save' }).click();
+    await vi.waitFor(async () => expect((await row.innerText()).trim()).toContain('Ship the 2.14 notes today'), { timeout: 10_000 });
+  }, 60_000);
 });

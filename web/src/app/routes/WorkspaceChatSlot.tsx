@@ -1,41 +1,41 @@
 import { lazy, Suspense } from 'react';
 import { useSearchParams } from 'react-router';
 
-import type { WorkspaceChatSlotProps } from '../../modules/agent-management';
+import { TaskDraftHero, type WorkspaceChatSlotProps } from '../../modules/agent-management';
 import { loadChatPlaygroundPage } from '../../modules/chat-playground';
 import { useLocale } from '../../i18n';
-import { Button, StateEmpty } from '../../ui';
+import { Button } from '../../ui';
+import { useWorkspaceTaskChat } from './useWorkspaceTaskChat';
 import './workspaceChatSlot.css';
 
 const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
 
 /**
  * The open task's conversation inside the agent workspace: the chat page, embedded, keyed by the
- * session so a switch of task starts it afresh. Run sessions of scheduled tasks and webhooks come
- * with a way back to where they were opened.
+ * session so a switch of task starts it afresh, and reporting back to the task list. Without a
+ * session it is the new task's draft. Run sessions of scheduled tasks and webhooks come with a way
+ * back to where they were opened.
  */
-export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutationsDisabled, onBack }: WorkspaceChatSlotProps) {
+export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutationsDisabled, pendingFirstMessage, onBack }: WorkspaceChatSlotProps) {
   const { t } = useLocale('agents');
   const [query] = useSearchParams();
-  // A new task's session is created by the task list, which this build does not contain yet.
-  if (!sessionUuid) {
-    return (
-      <div className="agent-workspace-page__placeholder" data-testid="workspace-view-unavailable">
-        <StateEmpty variant="section" title={t('workspace.notAvailableYet.title', { view: t('workspace.newTask') })} description={t('workspace.notAvailableYet.description')} />
-      </div>
-    );
-  }
+  const task = useWorkspaceTaskChat(agentUuid, sessionUuid, pendingFirstMessage);
   const sourceType = query.get('source_type')?.trim();
+  if (!sessionUuid && !task.draftEmptyState) return null;
   return (
     <div className="agent-workspace-chat">
       <Suspense fallback={null}>
         <ChatPlaygroundPage
-          key={sessionUuid}
+          key={sessionUuid ?? task.draftTaskKey}
           embedded
-          sessionContext={{ sessionUuid, ...(sourceType ? { sourceType } : {}) }}
+          // A task session comes from the address, where the page may edit and complete it; the
+          // run sessions shown with a way back stay read as runs.
+          {...(sessionUuid && onBack ? { sessionContext: { sessionUuid, ...(sourceType ? { sourceType } : {}) } } : {})}
           agentUuid={agentUuid}
           agentRuntimeStatus={summary?.status}
           mutationsDisabled={chatMutationsDisabled}
+          {...task.pageProps}
+          {...(!sessionUuid && task.draftEmptyState ? { draftEmptyState: <TaskDraftHero state={task.draftEmptyState} /> } : {})}
           {...(onBack
             ? {
                 headerLeadingActions: (

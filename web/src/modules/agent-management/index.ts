@@ -23,4 +23,4 @@ export {
 export { registerWorkspaceSlot, type AgentWorkspaceSummary, type WorkspaceChatSlotProps, type WorkspaceSlots } from './views/workspace/workspaceSlots';
 export type * from './views/workspace/workspaceSlots';
 export { getCurrentDeployment, readDeploymentType, INVALID_DEPLOYMENT_TYPE, type DeploymentType } from './model/deployment';
-export { useAgentTaskCallbacks, useAgentTaskInputs, loadAgentTasks, type AgentTaskCallbacks, type AgentTaskItem, type TaskEditRequest, type TaskPatch } from './tasks';
+export { TaskDraftHero, useAgentTaskCallbacks, useAgentTaskInputs, loadAgentTasks, type AgentTaskCallbacks, type AgentTaskItem, type DraftSessionChoice, type TaskDraftEmptyState, type TaskEditRequest, type TaskPatch } from './tasks';

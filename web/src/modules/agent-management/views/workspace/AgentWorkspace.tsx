@@ -131,7 +131,11 @@ export function AgentWorkspace({ agentUuid }: { agentUuid: string }) {
         onToggleResources={() => setResourcesOpen((open) => !open)}
         canCreateTask={state.canCreateTask}
         newTaskDisabledReason={newTaskReason}
-        onNewTask={() => nav.openSession('', 'new-task')}
+        onNewTask={() => {
+          // A first message handed over from another view belongs to that start only.
+          setPendingFirstMessage(null);
+          nav.openSession('', 'new-task');
+        }}
         newTaskHref={nav.newTaskHref}
         drafting={nav.draftingTask && view === 'chat'}
         taskSection={

@@ -58,6 +58,13 @@ function fileIdentity(file: File): string {
  */
 export class DraftSubmissions {
   readonly #drafts = new Map<string, DraftState>();
+  readonly #listeners = new Set<() => void>();
+
+  /** Told when a sent message starts waiting for its session to show (that page may already be up). */
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.#listeners.add(listener);
+    return () => this.#listeners.delete(listener);
+  };
 
   #state(key: string): DraftState {
     let state = this.#drafts.get(key);
@@ -124,6 +131,7 @@ export class DraftSubmissions {
     if (!isAcceptedSendResult(result)) throw new DraftSendError('Draft message was not accepted', 'send');
     const pending: PendingDraftSubmission = { acceptedQuestion: result, draftTaskKey: key, payload: sent, sessionUuid };
     state.pending = pending;
+    for (const listener of [...this.#listeners]) listener();
     return pending;
   }
 

@@ -1,4 +1,4 @@
-import { Suspense, useCallback, useState, type ReactNode } from 'react';
+import { Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 
@@ -62,6 +62,11 @@ export function SessionHeader(props: SessionHeaderProps) {
     setHandledRequest(request.id);
     if (canEdit) edit.openDialog();
   }
+  // The host learns once that its request was dealt with, after the render that handled it.
+  const { onTaskEditRequestHandled } = page;
+  useEffect(() => {
+    if (handledRequest !== undefined) onTaskEditRequestHandled?.(handledRequest);
+  }, [handledRequest, onTaskEditRequestHandled]);
   const back = (view: 'scheduled' | 'task-intake') => {
     const scope = params.get('sessionScope');
     void navigate(`/agents/${encodeURIComponent(props.agentUuid ?? '')}/workspace/${view}${scope ? `?sessionScope=${encodeURIComponent(scope)}` : ''}`);

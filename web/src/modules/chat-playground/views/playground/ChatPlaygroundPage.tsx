@@ -38,6 +38,8 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   onTaskUpdated?: ((update: TaskUpdate) => void) | undefined;
   /** The host asks to edit a task (from its task list); each request id is handled once. */
   taskEditRequest?: { id: string | number; sessionUuid: string } | undefined;
+  /** The edit request with this id was handled (its dialog shown, or refused). */
+  onTaskEditRequestHandled?: ((id: string | number) => void) | undefined;
   /** Takes the reader to a message (or its agent answer), loading older history as needed; once per key. */
   messageFocusRequest?: { messageId: string; preferAgentReply?: boolean; requestKey: string | number } | undefined;
   /** In a bot's conversations: the bot the agent answers as, and the model its shared conversation sends with. */

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
@@ -70,14 +70,16 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   }, [sending.liveFilter]);
   // The first message of a new task was sent before this session was shown: follow its answer.
   const { followAccepted } = sending;
+  // The host may show the created session before its first message is through.
+  const draftPending = useSyncExternalStore(draftSubmissions.subscribe, () => draftSubmissions.hasPending(session));
   useEffect(() => {
-    if (!state.bootstrapped || state.isLoadingInitial) return;
+    if (!state.bootstrapped || state.isLoadingInitial || !draftPending) return;
     const pending = draftSubmissions.takePending(session);
     if (!pending) return;
     const request = typeof pending.acceptedQuestion.message_uuid === 'string' ? pending.acceptedQuestion.message_uuid : undefined;
     const answered = state.messages.some((message) => message.presentation === 'summary' && message.replyToMessageId === request);
     if (!answered) followAccepted(pending.payload, pending.acceptedQuestion);
-  }, [state.bootstrapped, state.isLoadingInitial, state.messages, session, followAccepted]);
+  }, [state.bootstrapped, state.isLoadingInitial, state.messages, session, followAccepted, draftPending]);
   const { onAgentReplyRunningChange } = page;
   useEffect(() => {
     if (state.bootstrapped) onAgentReplyRunningChange?.(session, sending.isTaskRunning || sending.queue.length > 0);
@@ -157,7 +159,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
   const attachments = useAttachmentPreview(session);
-  const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail });
+  const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail, onTaskUpdated: page.onTaskUpdated });
   const canComplete = !state.demo && !page.sessionContext && !page.mutationsDisabled && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));

@@ -89,7 +89,8 @@ export function DraftTaskView(props: DraftTaskInput & { currentAuthorId: string;
         const stage = error instanceof DraftSendError ? error.stage : 'send';
         if (stage === 'upload') toast.error(error instanceof Error && error.message ? error.message : t('composer.attachmentUploadFailed'));
         else if (stage === 'permission') toast.error(t('page.composerPermissionUpdateError'));
-        else toast.error(t('messageList.failedBadge'));
+        // A session that could not be created is the host's to explain; nothing was sent yet.
+        else if (stage !== 'create') toast.error(t('messageList.failedBadge'));
         return false;
       }
     },

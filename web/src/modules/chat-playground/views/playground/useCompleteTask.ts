@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { updateSessionStatus } from '../../../../api';
 import { documentOf, emptyDocument, loadSessionDetail, paragraph, readRecord, readString, type ChatMessage, type ChatSessionDetail } from '../../../../chat';
 import { toast } from '../../../../ui';
+import type { TaskUpdate } from './useTaskEdit';
 import { LOCAL_TASK_CLOSE_PREFIX, localTaskCloseDividerId, TASK_CLOSE_AUTHOR } from '../../model/taskCloseDivider';
 
 type Mutate = (change: (messages: readonly ChatMessage[]) => readonly ChatMessage[]) => void;
@@ -19,11 +20,11 @@ function statusOf(reply: unknown): ChatSessionDetail['status'] {
  * Completing the task: the divider shows at once with the agent's placeholder, the status goes
  * to "closing", and a failure takes both away again and restores the status.
  */
-export function useCompleteTask(input: { sessionUuid: string; workspaceUuid?: string | undefined; detail: ChatSessionDetail | undefined; agentId: string | undefined; mutate: Mutate; onDetail: (detail: ChatSessionDetail) => void }) {
+export function useCompleteTask(input: { sessionUuid: string; workspaceUuid?: string | undefined; detail: ChatSessionDetail | undefined; agentId: string | undefined; mutate: Mutate; onDetail: (detail: ChatSessionDetail) => void; onTaskUpdated?: ((update: TaskUpdate) => void) | undefined }) {
   const { t } = useTranslation('chat');
   const [submitting, setSubmitting] = useState(false);
   const inFlight = useRef(false);
-  const { sessionUuid, workspaceUuid, detail, agentId, mutate, onDetail } = input;
+  const { sessionUuid, workspaceUuid, detail, agentId, mutate, onDetail, onTaskUpdated } = input;
   const complete = useCallback(async () => {
     if (!detail || inFlight.current || detail.status !== 'active') return;
     inFlight.current = true;
@@ -41,6 +42,8 @@ export function useCompleteTask(input: { sessionUuid: string; workspaceUuid?: st
       const fresh = await loadSessionDetail(sessionUuid, t, { showErrorToast: false, forceRefresh: true }).catch(() => undefined);
       const finalStatus = fresh?.status === 'completed' || status === 'completed' ? 'completed' : 'closing';
       onDetail({ ...(fresh ?? detail), status: finalStatus });
+      // A task still closing stays in progress for the host's lists until the service says otherwise.
+      if (finalStatus === 'completed') onTaskUpdated?.({ sessionUuid, status: 'completed' });
       toast.success(t('page.workspaceStatusUpdateSuccess', { status: t(finalStatus === 'completed' ? 'page.statusCompleted' : 'page.statusClosing') }));
     } catch {
       mutate((list) => list.filter((message) => message.id !== dividerId && message.id !== placeholderId));
@@ -50,6 +53,6 @@ export function useCompleteTask(input: { sessionUuid: string; workspaceUuid?: st
       inFlight.current = false;
       setSubmitting(false);
     }
-  }, [detail, sessionUuid, workspaceUuid, agentId, mutate, onDetail, t]);
+  }, [detail, sessionUuid, workspaceUuid, agentId, mutate, onDetail, onTaskUpdated, t]);
   return { complete, submitting };
 }

@@ -7,8 +7,10 @@ import { forwardSessionStatus } from '../../model/header/chatHeaderRules';
 
 export interface TaskUpdate {
   sessionUuid: string;
-  name: string;
+  /** Absent when only the status changed. */
+  name?: string | undefined;
   description?: string | undefined;
+  status?: 'completed' | 'in-progress' | undefined;
   updatedAt?: string | undefined;
 }
 
