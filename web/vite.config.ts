@@ -165,6 +165,7 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],
+    setupFiles: ['src/i18n/testing/screenTextsSetup.ts'],
     restoreMocks: true,
   },
 });

@@ -1,6 +1,7 @@
 export { i18n, t, currentLocale, resolveCurrentLocale } from './instance';
 export { useLocale, applyLocale } from './useLocale';
 export { LocaleProvider } from './LocaleProvider';
+export { registerScreenTexts, type ScreenTexts } from './registerScreenTexts';
 export { useTranslation } from 'react-i18next';
 export { formatCurrency, formatDate, formatNumber, type DateInput } from './format';
 export {

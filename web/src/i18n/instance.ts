@@ -6,7 +6,9 @@ import { DEFAULT_LOCALE, readStoredLocale, resolveLocale, SUPPORTED_LOCALES, typ
 import { buildResources } from './resources';
 
 // Texts are compiled into the page: every language and namespace is present before the
-// first render, so nothing ever waits for a translation to load.
+// first render, so nothing ever waits for a translation to load. Texts that only a lazily
+// loaded screen shows travel with that screen's chunk and join their namespace when it loads
+// (registerScreenTexts), still before the screen renders.
 const { resources, namespaces } = buildResources(
   import.meta.glob('./locales/*/*.json', { eager: true, import: 'default' }),
 );

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { NAMESPACES, SUPPORTED_LOCALES } from './languages';
+import { eagerTexts, namespaceTexts, screenTextFiles } from './testing/namespaceTexts';
 
 const files = import.meta.glob<Record<string, unknown>>('./locales/*/*.json', { eager: true, import: 'default' });
 
@@ -15,9 +16,18 @@ describe('locale files', () => {
     expect(Object.keys(files).sort()).toEqual(expected.sort());
   });
 
-  it.each(NAMESPACES)('%s has the same keys in both languages', (namespace) => {
-    const zh = leafKeys(files[`./locales/zh-CN/${namespace}.json`]).sort();
-    const en = leafKeys(files[`./locales/en-US/${namespace}.json`]).sort();
+  it.each(NAMESPACES)('%s has the same keys in both languages, screen texts included', (namespace) => {
+    const zh = leafKeys(namespaceTexts('zh-CN', namespace)).sort();
+    const en = leafKeys(namespaceTexts('en-US', namespace)).sort();
     expect(en).toEqual(zh);
   });
+
+  it.each(screenTextFiles().map((file) => [`${file.language}/lazy/${file.namespace}/${file.screen}`, file] as const))(
+    '%s joins a namespace without hiding a start-up text',
+    (_name, { language, namespace, tree }) => {
+      expect(NAMESPACES).toContain(namespace);
+      const eager = new Set(leafKeys(eagerTexts(language, namespace)));
+      expect(leafKeys(tree).filter((key) => eager.has(key))).toEqual([]);
+    },
+  );
 });

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import en from '../../i18n/locales/en-US/chat.json';
-import zh from '../../i18n/locales/zh-CN/chat.json';
+import { namespaceTexts } from '../../i18n/testing/namespaceTexts';
 import { CHAT_TEXT_KEYS } from './chat-texts';
+
+const en = namespaceTexts('en-US', 'chat');
+const zh = namespaceTexts('zh-CN', 'chat');
 
 function keysOf(tree: unknown): string[] {
   return typeof tree === 'string' ? [tree] : Object.values(tree as Record<string, unknown>).flatMap(keysOf);

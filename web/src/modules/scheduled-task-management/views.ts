@@ -1,5 +1,8 @@
 // The console's screens, loaded as one lazy chunk by whoever mounts them (see index.ts).
+import { registerConsoleTexts } from './consoleTexts';
 import './components/scheduledTasks.css';
+
+registerConsoleTexts();
 
 export { ScheduledTaskListView, type ScheduledTaskListViewProps } from './components/ScheduledTaskListView';
 export { ScheduledTaskDetailView, type ScheduledTaskDetailViewProps } from './components/ScheduledTaskDetailView';

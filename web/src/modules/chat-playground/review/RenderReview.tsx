@@ -12,7 +12,10 @@ import { SaveReview } from './SaveReview';
 import { corpusDocument, HOSTILE_REPORT, NODE_SAMPLES, REPORT_SAMPLES, reportDocument, STREAMING_SAMPLES } from './review-samples';
 import { StreamPane } from './StreamPane';
 
+import { registerConversationTexts } from '../views/conversationTexts';
 import './review.css';
+
+registerConversationTexts();
 
 const PARTICIPANTS: MentionParticipant[] = [{ id: 'user:alice', type: 'member', name: 'Alice', mentionKey: 'alice', title: 'Alice (Ops)' }];
 

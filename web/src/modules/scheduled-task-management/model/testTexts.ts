@@ -1,10 +1,9 @@
-import en from '../../../i18n/locales/en-US/scheduled-task-management.json';
-import zh from '../../../i18n/locales/zh-CN/scheduled-task-management.json';
+import { namespaceTexts } from '../../../i18n/testing/namespaceTexts';
 import type { Translate } from './scheduleSummary';
 
 /** A translator over the module's own texts, so tests read what users read. */
 export function textsOf(locale: 'en-US' | 'zh-CN'): Translate {
-  const tree: unknown = locale === 'en-US' ? en : zh;
+  const tree: unknown = namespaceTexts(locale, 'scheduled-task-management');
   return (key, values = {}) => {
     let node: unknown = tree;
     for (const part of key.split('.')) node = (node as Record<string, unknown> | undefined)?.[part];

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import en from '../../../i18n/locales/en-US/webhook-management.json';
+import { namespaceTexts } from '../../../i18n/testing/namespaceTexts';
 import { channelChatTypeLabel, channelPlatformLabel, channelSessionDisplayName, type ChannelLabels } from './channelLabels';
 import { readDeliveryTargetSession } from './delivery';
 import {
@@ -14,8 +14,10 @@ import {
   type WebhookView,
 } from './webhook';
 
+const en = namespaceTexts('en-US', 'webhook-management');
+
 const t = (key: string, values: Record<string, unknown> = {}): string => {
-  const [group, name] = key.split('.') as [keyof typeof en, string];
+  const [group, name] = key.split('.') as [string, string];
   const template = (en[group] as Record<string, string>)[name] ?? key;
   return template.replace(/\{\{(\w+)\}\}/g, (_, field: string) => String(values[field]));
 };

@@ -11,8 +11,11 @@ import './messageChannels.css';
 import { ChannelAccountCard } from './ChannelAccountCard';
 import { ChannelConversationsView } from './ChannelConversationsView';
 import { ChannelEditDialog } from './ChannelEditDialog';
+import { registerChannelTexts } from './channelTexts';
 import { ConnectChannelDialog } from './ConnectChannelDialog';
 import { useMessageChannels } from './useMessageChannels';
+
+registerChannelTexts();
 
 export interface MessageChannelsViewProps {
   agentUuid: string;

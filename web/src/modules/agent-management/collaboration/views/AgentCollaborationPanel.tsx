@@ -10,8 +10,11 @@ import { useCollaboration } from '../useCollaboration';
 import { CollaborationDescription } from './CollaborationDescription';
 import { CollaborationIdentity } from './CollaborationIdentity';
 import { CollaborationRelations } from './CollaborationRelations';
+import { registerCollaborationTexts } from './collaborationTexts';
 import { TrustDialog, type TrustForm } from './TrustDialog';
 import './agentCollaborationPanel.css';
+
+registerCollaborationTexts();
 
 export interface AgentCollaborationPanelProps {
   agentUuid: string;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import enLazy from '../../../../i18n/locales/en-US/lazy/agents.json';
-import zhLazy from '../../../../i18n/locales/zh-CN/lazy/agents.json';
+import enLazy from '../../../../i18n/locales/en-US/lazy/agents/presets.json';
+import zhLazy from '../../../../i18n/locales/zh-CN/lazy/agents/presets.json';
 import en from '../../../../i18n/locales/en-US/agents.json';
 import zh from '../../../../i18n/locales/zh-CN/agents.json';
 import { AGENT_PRESETS } from '../../model/wizard/agentPresets';

@@ -13,7 +13,10 @@ import type { ComposerDraft, InitialDraftMessage } from '../composer/Composer';
 import type { TaskUpdate } from './useTaskEdit';
 import { ChatSessionView } from './ChatSessionView';
 import { DraftTaskView, type DraftTaskInput } from './DraftTaskView';
+import { registerConversationTexts } from '../conversationTexts';
 import '../conversation/conversation.css';
+
+registerConversationTexts();
 
 const ENTRIES: ReadonlySet<string> = new Set(['notification', 'session-list', 'resume', 'scheduled-task']);
 

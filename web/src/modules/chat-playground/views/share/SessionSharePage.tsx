@@ -9,7 +9,10 @@ import { shareTokenFromHash } from '../../model/share/shareLink';
 import { prependHistory } from '../../model/list-merge/appendMessages';
 import { ChatLog } from '../chat-log/ChatLog';
 import type { AttachmentAction } from '../message-list/MessageItem';
+import { registerConversationTexts } from '../conversationTexts';
 import './sessionShare.css';
+
+registerConversationTexts();
 
 type PageState =
   | { kind: 'loading' }

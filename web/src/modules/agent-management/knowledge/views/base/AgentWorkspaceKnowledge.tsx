@@ -10,6 +10,7 @@ import { changedProperties, EMPTY_PROPERTIES, propertiesOf, type NoteProperties 
 import { MIGRATED_TAG } from '../../model/splitNote';
 import { KnowledgeNoteEditor, type KnowledgeNoteEditorHandle } from '../editor/KnowledgeNoteEditor';
 import { KnowledgeNoteReader } from '../KnowledgeNoteReader';
+import { registerKnowledgeTexts } from '../knowledgeTexts';
 import { KnowledgeDirectoryPanel } from './KnowledgeDirectoryPanel';
 import { KnowledgeNotePanel } from './KnowledgeNotePanel';
 import { KnowledgeConfirmDialog, type KnowledgeConfirm } from './KnowledgeConfirmDialog';
@@ -19,6 +20,8 @@ import { useKnowledgeChanges } from './useKnowledgeChanges';
 import { useKnowledgeDirectory } from './useKnowledgeDirectory';
 import { useKnowledgeNote } from './useKnowledgeNote';
 import { useLeaveGuard } from './useLeaveGuard';
+
+registerKnowledgeTexts();
 
 const KEY = 'workspace.knowledge.';
 
