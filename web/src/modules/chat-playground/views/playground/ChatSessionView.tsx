@@ -27,6 +27,7 @@ import { usePlanPanel } from '../plan-actions/usePlanPanel';
 import { useOriginalNavigation } from '../navigation/useOriginalNavigation';
 import { secretsScopeOf, useSecretsEntry } from '../credentials/useSecretsEntry';
 import { useAttachmentPreview } from '../attachments/useAttachmentPreview';
+import { OutputPreviewsContext, useSessionOutputPreviews } from '../process/OutputPreviewsContext';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -182,6 +183,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     onContinue: sendContinue,
   });
   const { withPlanCards } = plans;
+  const outputPreviews = useSessionOutputPreviews(state.demo ? undefined : session, plans.listed);
   const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
   return (
     <section className="chat-playground-page" aria-label={title}>
@@ -223,6 +225,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           </div>
         )}
         <ChatCardsProvider value={cards}>
+          <OutputPreviewsContext.Provider value={outputPreviews}>
           <ChatLog
             renderBody={body.renderBody}
             messages={plans.listed}
@@ -250,6 +253,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
           />
+          </OutputPreviewsContext.Provider>
           {plans.dock}
         </ChatCardsProvider>
         <Composer
