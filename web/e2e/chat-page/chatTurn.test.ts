@@ -76,6 +76,30 @@ describe('one chat turn', () => {
     await page.close();
   }, 60_000);
 
+  it('draws a long answer and its thinking as they stream, then the whole answer once', async () => {
+    const sentences = Array.from({ length: 120 }, (_, index) => `Step ${index} of the cleanup frees some space.`);
+    const answer = sentences.join(' ');
+    const thinking = 'Checking which volumes on db-2 grow fastest before touching anything.';
+    await prepareSession('turn-live', { text: answer, thinking, sender_id: `agent:${AGENT}`, chunk_size: 40, batch: 1, interval_ms: 60 });
+    const page = await open('turn-live');
+    await send(page, 'How do we clean db-2?');
+    const stop = page.locator('.composer__send[data-mode="stop"]');
+    await page.getByText(sentences[3] as string, { exact: false }).first().waitFor({ timeout: 10_000 });
+    // Still streaming: the question runs and the end of the answer has not arrived yet.
+    expect(await stop.count()).toBe(1);
+    expect(await page.getByText(sentences.at(-1) as string, { exact: false }).count()).toBe(0);
+    // The thinking folds once the answer text starts; opened, it reads in full while the answer goes on.
+    await page.locator('.collaboration-chat-panel__thinking-toggle').first().click();
+    await page.getByText(thinking).first().waitFor({ timeout: 5_000 });
+    expect(await stop.count()).toBe(1);
+    await page.getByText(answer).waitFor({ timeout: 30_000 });
+    await page.locator('.composer__send[data-mode="stop"]').waitFor({ state: 'detached', timeout: 10_000 });
+    await page.waitForTimeout(500);
+    expect(await page.getByText(answer).count()).toBe(1);
+    expect(await page.getByText(sentences[3] as string, { exact: false }).count()).toBe(1);
+    await page.close();
+  }, 60_000);
+
   it('queues a message sent while the answer streams and starts it by itself', async () => {
     await prepareSession('turn-queue', { text: 'x'.repeat(120), sender_id: `agent:${AGENT}`, chunk_size: 4, batch: 1, interval_ms: 40 });
     const page = await open('turn-queue');
@@ -148,11 +172,13 @@ describe('one chat turn', () => {
   }, 60_000);
 
   it('a reload in the middle of an answer resumes it with nothing doubled or missing', async () => {
-    const words = Array.from({ length: 40 }, (_, index) => `w${index}`).join(' ');
-    await prepareSession('turn-reload', { text: words, thinking: 'Reading the logs.', sender_id: `agent:${AGENT}`, chunk_size: 5, batch: 1, interval_ms: 60 });
+    const words = Array.from({ length: 400 }, (_, index) => `w${index}`).join(' ');
+    await prepareSession('turn-reload', { text: words, thinking: 'Reading the logs.', sender_id: `agent:${AGENT}`, chunk_size: 20, batch: 1, interval_ms: 60 });
     const page = await open('turn-reload');
     await send(page, 'count for me');
-    await page.getByText('w3', { exact: false }).first().waitFor({ timeout: 10_000 });
+    await page.getByText('w30 ', { exact: false }).first().waitFor({ timeout: 10_000 });
+    // The answer is still on its way when the page goes.
+    expect(await page.getByText('w399', { exact: false }).count()).toBe(0);
     await page.reload();
     await page.getByText(words).waitFor({ timeout: 30_000 });
     await page.waitForTimeout(800);

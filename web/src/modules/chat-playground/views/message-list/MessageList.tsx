@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 
 import type { ChatMessage } from '../../../../chat';
 import { Button } from '../../../../ui';
+import { AttachedOutputPreviews } from '../process/OutputPreviewsContext';
 import { MessageItem, type AttachmentAction, type AttachmentPreviewSource } from './MessageItem';
 import type { RenderMessageBody } from './PlainDocumentBody';
 import { RuntimeNoticeItem } from './RuntimeNoticeItem';
@@ -102,6 +103,8 @@ const Row = memo(function Row(props: RowProps) {
   if (message.presentation === 'runtime_notice') return <RuntimeNoticeItem message={message} anchorId={anchorIdOf(message)} />;
   if (!meta) return null;
   return (
+    <>
+    <AttachedOutputPreviews message={message} side="before" />
     <MessageItem
       message={message}
       nextMessage={item.nextMessage}
@@ -120,6 +123,8 @@ const Row = memo(function Row(props: RowProps) {
       onDownloadAttachment={props.onDownloadAttachment}
       preview={props.attachmentPreview}
     />
+    <AttachedOutputPreviews message={message} side="after" />
+    </>
   );
 });
 

@@ -30,6 +30,7 @@ import { useAttachmentPreview } from '../attachments/useAttachmentPreview';
 import { botModelIntelligence, withBotIdentity } from '../../model/bot-session/botMainPayload';
 import { useBotMainSend } from './useBotMainSend';
 import { ReplyContextBar } from './ReplyContextBar';
+import { OutputPreviewsContext, useSessionOutputPreviews } from '../process/OutputPreviewsContext';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -202,6 +203,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     onContinue: sendContinue,
   });
   const { withPlanCards } = plans;
+  const outputPreviews = useSessionOutputPreviews(state.demo ? undefined : session, plans.listed);
   const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
   const { renderMessageSupplement } = page;
   const listed = plans.listed;
@@ -258,6 +260,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           </div>
         )}
         <ChatCardsProvider value={cards}>
+          <OutputPreviewsContext.Provider value={outputPreviews}>
           <ChatLog
             renderBody={renderBody}
             messages={plans.listed}
@@ -286,6 +289,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
           />
+          </OutputPreviewsContext.Provider>
           {plans.dock}
         </ChatCardsProvider>
         {replyContext ? <ReplyContextBar title={replyContext.title} onClear={page.onComposerReplyContextClear} /> : null}

@@ -5,6 +5,27 @@ import type { ChatCardsContextValue } from '../cards/ChatCardsContext';
 import { ContentDocumentView } from '../document/ContentDocumentView';
 import type { RenderMessageBody } from '../message-list/PlainDocumentBody';
 import type { MentionParticipant } from '../../model/composer/mentionScanner';
+import { useReasoningPreviews } from '../process/OutputPreviewsContext';
+import { ProcessRoundsView } from '../process/ProcessRoundsView';
+
+/** A reasoning card's body: its document, or its output rounds while an answer of it streams live. */
+function ReasoningBody({ message, participants }: { message: ChatMessage; participants: readonly MentionParticipant[] }) {
+  const previews = useReasoningPreviews(message);
+  const streaming = message.status === 'streaming';
+  if (previews.length > 0) {
+    return <ProcessRoundsView document={message.content} previews={previews} preSearchPlans={message.preSearchPlans ?? []} retryHistory={message.llmRetryHistory ?? []} isStreaming={streaming} />;
+  }
+  return (
+    <ContentDocumentView
+      document={message.content}
+      reportMessageId={message.messageUuid ?? message.id}
+      isStreaming={streaming}
+      density="reasoning"
+      {...(message.mentionEntities ? { mentionEntities: message.mentionEntities } : {})}
+      participants={participants}
+    />
+  );
+}
 
 /**
  * The rich body of every message and what the cards inside it may do: approve tool calls, and
@@ -41,16 +62,19 @@ export function useMessageBody(input: {
     [currentAuthorId, states, onApprovalAction, continued, canContinue, continueResult],
   );
   const renderBody = useCallback<RenderMessageBody>(
-    (message: ChatMessage) => (
-      <ContentDocumentView
-        document={message.content}
-        reportMessageId={message.messageUuid ?? message.id}
-        isStreaming={message.status === 'streaming'}
-        density={message.presentation === 'reasoning' ? 'reasoning' : 'default'}
-        {...(message.mentionEntities ? { mentionEntities: message.mentionEntities } : {})}
-        participants={participants}
-      />
-    ),
+    (message: ChatMessage) =>
+      message.presentation === 'reasoning' ? (
+        <ReasoningBody message={message} participants={participants} />
+      ) : (
+        <ContentDocumentView
+          document={message.content}
+          reportMessageId={message.messageUuid ?? message.id}
+          isStreaming={message.status === 'streaming'}
+          density="default"
+          {...(message.mentionEntities ? { mentionEntities: message.mentionEntities } : {})}
+          participants={participants}
+        />
+      ),
     [participants],
   );
   return { renderBody, cards };
