@@ -5,7 +5,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { DIST_DIR, TEST_RESULTS_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer } from './harness';
+import { DIST_DIR, TEST_RESULTS_DIR, serveWebUi, startBackend, startBrowser, type StartedBackend, type StartedBrowser, type WebUiServer, signedInWebUiConfig } from './harness';
 
 interface RecordedRequest {
   method: string;
@@ -57,13 +57,7 @@ async function createFromConfirm(page: Page): Promise<void> {
 beforeAll(async () => {
   backend = await startBackend();
   ui = await serveWebUi({ distDir: DIST_DIR });
-  ui.setRuntimeConfig({
-    VITE_APP_SHELL: 'web',
-    VITE_API_BASE_URL: backend.url,
-    VITE_DEFAULT_LOCALE: 'en-US',
-    VITE_DEFAULT_SOURCE_URL: `${backend.url}/sso/handoff?${new URLSearchParams({ client: 'vorn', reason: 'missing_session', returnUrl: `${ui.url}/agents` })}`,
-    VITE_REMOTE_CONFIG_URL: `${backend.url}/no-remote-config.json`,
-  });
+  ui.setRuntimeConfig(signedInWebUiConfig(backend.url, ui.url));
   await mkdir(TEST_RESULTS_DIR, { recursive: true });
 });
 afterAll(async () => {

@@ -25,3 +25,4 @@ export {
   WEB_DIR,
 } from './paths';
 export { serveWebUi, type ServeOptions, type WebUiServer } from './staticServer';
+export { signedInWebUiConfig } from './signedInConfig';
