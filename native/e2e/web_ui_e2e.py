@@ -620,11 +620,13 @@ def test_closing_with_an_unsaved_note_asks_first(binary, root, tools):
             {"name": "to-knowledge", "route": "/agents/agt-release/workspace/knowledge"},
             {"name": "note", "selector": "button", "text": "On-call handbook", "click": True, "timeoutMs": 60000},
             {"name": "edit", "selector": "[role=tab]", "text": "编辑", "click": True, "pointer": True},
-            {"name": "source", "selector": source},
+            # Focused by the page script: a click at a measured spot may land before the layout settles.
+            {"name": "source", "selector": source, "focus": True},
             {"name": "typed", "selector": source, "value": "KEPH-UNSAVED", "timeoutMs": 60000},
             {"name": "kept", "selector": source, "value": "KEPH-UNSAVED-AFTER", "timeoutMs": 90000}])
         window = main_window(app)
-        click_at(window, step(app, "source", 60)["rect"])
+        step(app, "source", 60)
+        x("xdotool", "windowfocus", "--sync", window)
         x("xdotool", "key", "--clearmodifiers", "ctrl+End")
         x("xdotool", "type", "--delay", "20", "KEPH-UNSAVED")
         step(app, "typed", 30)
@@ -635,7 +637,8 @@ def test_closing_with_an_unsaved_note_asks_first(binary, root, tools):
         x("xdotool", "key", "--clearmodifiers", "Escape")  # dismissing the question keeps the window
         poll(lambda: not x("xdotool", "search", "--onlyvisible", "--name", CLOSE_QUESTION).split(), 10)
         check(app.proc.poll() is None, "the window closed although the user said no")
-        click_at(window, step(app, "source")["rect"])
+        # The field keeps the page's focus while the question is up; the window gets the keyboard back.
+        x("xdotool", "windowfocus", "--sync", window)
         x("xdotool", "key", "--clearmodifiers", "ctrl+End")
         x("xdotool", "type", "--delay", "20", "--", "-AFTER")
         step(app, "kept", 30)
