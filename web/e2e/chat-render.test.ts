@@ -184,7 +184,11 @@ describe('streamed Markdown through the engine', () => {
       await control('POST', `/__test/sessions/${session}/answer`, { text, chunk_size: 20, batch: 4, interval_ms: 8, sender_id: 'agent:a1', answer_uuid: `ans-${session}`, request_uuid: `req-${session}` });
       await page.waitForSelector('[data-testid="review-engine"][data-final="true"]', { timeout: 45_000 });
       const watch = await page.evaluate(() => (window as unknown as { __watch: unknown }).__watch);
-      expect(watch).toEqual({ mutations: 0, partialAnchor: false, incompleteSeen: true, highlightedWhileOpen: false, watching: true });
+      // With cuts, a fence can open and close while the client waits to reconnect; the replay then brings it
+      // closed in one batch, so an open fence is only guaranteed to be seen on an uncut connection.
+      const { incompleteSeen, ...rest } = watch as Record<string, number | boolean>;
+      expect(rest).toEqual({ mutations: 0, partialAnchor: false, highlightedWhileOpen: false, watching: true });
+      if (!cuts) expect(incompleteSeen).toBe(true);
       const finalHtml = await page.innerHTML('[data-testid="review-engine"] .collaboration-chat-panel__rich-markdown');
       const staticPage = await browser.newPage();
       await staticPage.goto(`${web.url}/?section=stream`);
