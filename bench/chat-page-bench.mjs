@@ -42,8 +42,8 @@ export function percentile(values, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
-/** `pages`: extra HTML pages served beside the web UI, by path. */
-export async function startChatBench(pages = {}) {
+/** `pages`: extra HTML pages served beside the web UI, by path; `contextOptions`: the browser context's own. */
+export async function startChatBench(pages = {}, contextOptions = {}) {
   const dist = path.join(webDir, 'dist');
   if (!existsSync(path.join(dist, 'index.html'))) throw new Error('web/dist is missing: run `npx vite build` in web/ first');
   const backend = await startBackendProcess();
@@ -54,7 +54,7 @@ export async function startChatBench(pages = {}) {
   ui = await serveWebUi(dist, preset, pages);
   preset.VITE_DEFAULT_SOURCE_URL = handOff();
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'] });
-  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1280, height: 800 } });
+  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1280, height: 800 }, ...contextOptions });
 
   const control = async (method, route, body) => {
     const response = await fetch(`${backend.url}${route}`, { method, ...(body !== undefined ? { body: JSON.stringify(body) } : {}) });

@@ -148,4 +148,7 @@ describe('fillPathTemplate', () => {
   it.each([[{}], [{ session_uuid: '' }]])('fails on a missing parameter %j', (params) => {
     expect(() => fillPathTemplate('/s/{session_uuid}', params)).toThrow('缺少路径参数: session_uuid');
   });
+  it.each(['.', '..'])('refuses the dot segment %j, which would leave the path', (value) => {
+    expect(() => fillPathTemplate('/s/{session_uuid}/messages', { session_uuid: value })).toThrow('路径参数无效: session_uuid');
+  });
 });

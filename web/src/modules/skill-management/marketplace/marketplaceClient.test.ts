@@ -74,6 +74,15 @@ describe('marketplace client', () => {
     expect(upload).not.toHaveBeenCalled();
   });
 
+  it.each([
+    ['publisher', { publisher: '..' }],
+    ['id', { id: '.' }],
+    ['version', { latestVersion: 'v..' }],
+  ])('asks nothing for a dot-segment %s', async (_, extra) => {
+    expect(keyOf(await installMarketSkill({ ...entry, ...extra }).catch((e: unknown) => e))).toEqual(['marketplace.errors.detailInvalid', {}]);
+    expect(fetchMock).not.toHaveBeenCalled();
+  });
+
   it('a detail reply that is no entry is refused', async () => {
     fetchMock.mockResolvedValueOnce(Response.json({ content: 'nope' }));
     expect(keyOf(await installMarketSkill(entry).catch((e: unknown) => e))).toEqual(['marketplace.errors.detailInvalid', {}]);

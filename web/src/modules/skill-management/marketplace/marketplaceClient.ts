@@ -62,6 +62,8 @@ async function completeEntry(entry: MarketSkill): Promise<MarketSkill> {
   if (entry.packageKey && entry.sha256 && entry.latestVersion) return entry;
   const segments = ['v1', 'skills', entry.publisher, entry.id];
   if (entry.latestVersion) segments.push('versions', stripVersionPrefix(entry.latestVersion));
+  // The names come from the marketplace's own listing; a dot segment would point the request at another path.
+  if (segments.some((segment) => segment === '.' || segment === '..')) throw new SkillTextError('marketplace.errors.detailInvalid');
   const reply = await marketplaceGet(segments.map((segment, index) => (index < 2 ? segment : encodeURIComponent(segment))).join('/'));
   const detail = readMarketSkill(reply);
   if (!detail) throw new SkillTextError('marketplace.errors.detailInvalid');
