@@ -27,6 +27,7 @@ export interface OpenedView {
 
 export interface KnowledgeBench {
   backend: StartedBackend;
+  browser: StartedBrowser;
   control(method: string, route: string, body?: unknown): Promise<unknown>;
   openView(options?: { desktopPolicy?: boolean; theme?: 'light' | 'dark' }): Promise<OpenedView>;
   /** The stored text of a note, as the service holds it. */
@@ -79,6 +80,7 @@ export async function startKnowledgeBench(): Promise<KnowledgeBench> {
 
   return {
     backend,
+    browser,
     control,
     openView,
     async noteContent(noteUUID) {
