@@ -48,6 +48,25 @@ describe('knowledge view in the browser', () => {
     expect(modifies[0]?.['content']).toBe(before.replace('Live view of the checkout service.', 'Live view of the checkout service.!'));
   });
 
+  it('opening another note after focusing an unchanged one shows and saves that note\'s own text', async () => {
+    const { page, modifies } = await openView();
+    const rich = page.getByRole('textbox', { name: 'Note content' });
+    await page.getByRole('button', { name: /On-call handbook/ }).click();
+    await rich.getByText('Welcome to the rotation.').click();
+    await page.getByRole('button', { name: /Checkout API latency/ }).click();
+    await rich.getByText('Live view of the checkout service.').waitFor();
+    expect(await rich.innerText()).not.toContain('Welcome to the rotation.');
+
+    const before = await noteContent('note-002');
+    await rich.getByText('Live view of the checkout service.').click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('!');
+    await page.getByRole('button', { name: /On-call handbook/ }).click();
+    await page.getByRole('heading', { name: /On-call handbook/ }).waitFor();
+    expect(modifies.map((body) => body['noteUUID'])).toEqual(['note-002']);
+    expect(modifies[0]?.['content']).toBe(before.replace('checkout service.', 'checkout service.!'));
+  });
+
   it('keeps the edit after a version conflict, and a failed save stays dirty until the service recovers', async () => {
     const { page } = await openView();
     await page.getByRole('button', { name: /On-call handbook/ }).click();

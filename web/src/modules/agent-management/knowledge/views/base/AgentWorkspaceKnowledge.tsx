@@ -205,6 +205,9 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
   const select = (target: KnowledgeNote) =>
     guard(() => {
       setMode({ kind: 'read', id: target.noteUUID, saved: false });
+      // An edit begun without a change leaves its draft behind: the next note must not show it
+      // (nor save it as its own text).
+      clearEdits();
       setShowNote(true);
       changes.setMessage(null);
     });
