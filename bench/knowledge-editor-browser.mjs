@@ -1,16 +1,17 @@
 #!/usr/bin/env node
-// The note editor in Chromium against plain tiptap, in the same run: opening a 2,000-block note
-// (20 charts, 10 runbooks) to its first paint, and key press to the next paint while typing at the
-// top, the middle and the end of it.
+// The knowledge view's note editor in Chromium against plain tiptap, in the same run: opening a
+// 2,000-block note (20 charts, 10 runbooks) to its first paint, and key press to the next paint
+// while typing at the top, the middle and the end of it.
 //
 //   node bench/knowledge-editor-browser.mjs [--runs 7] [--keys 200]
 //
-// The knowledge editor is hosted as the knowledge view hosts it (its value in React state, every
-// change written back to Markdown) with its charts querying the loopback service; plain tiptap has
-// the same kinds of nodes (starter kit, table, task list, image, placeholder) and loads the same
-// Markdown through @tiptap/markdown. Opens alternate between the two after one warm-up each; keys
-// are timed from their event time to a task queued from the next animation frame (which runs after
-// that frame's paint). The page is bundled from web/src with Vite first.
+// The note is stored in the loopback service and opened in the knowledge view (directory, note
+// panel, editor; every change written back to Markdown and kept by the view; charts querying the
+// service): from the press on its directory entry, another note shown before. Plain tiptap has the
+// same kinds of nodes (starter kit, table, task list, image, placeholder), is mounted with the
+// same Markdown and loads it through @tiptap/markdown. Opens alternate between the two after one
+// warm-up each; keys are timed from their event time to a task queued from the next animation
+// frame (which runs after that frame's paint). The page is bundled from web/src with Vite first.
 import { spawn } from 'node:child_process';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
@@ -63,7 +64,7 @@ async function bundlePage() {
     path.join(outDir, 'index.html'),
     '<!doctype html><html lang="en"><head><meta charset="UTF-8"><link rel="stylesheet" href="/page.css">' +
       '<script src="/runtime-config.js"></script><script type="module" src="/page.js"></script></head>' +
-      '<body><main style="max-width: 960px; margin: 0 auto"><div id="root"></div></main></body></html>',
+      '<body><div id="root"></div><main style="max-width: 960px; margin: 0 auto"><div id="plain"></div></main></body></html>',
   );
   return outDir;
 }
@@ -88,10 +89,15 @@ function p95(values) {
   return sorted[Math.min(sorted.length - 1, Math.floor(0.95 * sorted.length))];
 }
 
+const TITLE = 'Big note';
 const text = bigNote();
 const lastText = paragraphText(BIG_NOTE_BLOCKS - 1).replace(/[*`]/g, '');
 const outDir = await bundlePage();
 const backend = await startBackend();
+await fetch(`${backend.url}/api/v1/workspace/notes/add`, {
+  method: 'POST',
+  body: JSON.stringify({ title: TITLE, noteType: 'normal', tags: [], tagKV: {}, content: text }),
+});
 const ui = await serveWebUi(outDir, { VITE_APP_SHELL: 'web', VITE_API_BASE_URL: backend.url, VITE_DEFAULT_LOCALE: 'en-US' });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'] });
 try {
@@ -99,7 +105,10 @@ try {
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   await page.goto(`${ui.url}/`);
   await page.waitForFunction(() => document.body.dataset.ready === 'true');
-  const open = (kind) => page.evaluate(([k, t, last]) => window.__bench.mount(k, t, last), [kind, text, lastText]);
+  const open = (kind) =>
+    kind === 'knowledge'
+      ? page.evaluate(([title, last]) => window.__bench.openInView(title, last), [TITLE, lastText])
+      : page.evaluate(([t, last]) => window.__bench.openPlain(t, last), [text, lastText]);
   const close = () => page.evaluate(() => window.__bench.unmount());
 
   const opens = { knowledge: [], plain: [] };
