@@ -21,8 +21,6 @@ import { AgentWorkspaceKnowledgeLazy } from '../../web/src/modules/agent-managem
 import { ThemeProvider } from '../../web/src/theme';
 import { ToastProvider } from '../../web/src/ui';
 
-type Kind = 'knowledge' | 'plain';
-
 const WORKSPACE = 'ws-loopback-1';
 setEnvelopeTokenProvider(() => 'token-1');
 setEnvelopeWorkspaceProvider(() => WORKSPACE);
