@@ -10,6 +10,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { bigNote } from './knowledge/bigNote.mjs';
+
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const WEB = path.join(ROOT, 'web');
 const args = process.argv.slice(2);
@@ -34,24 +36,6 @@ async function bundleEngine() {
   return { engine: await import(pathToFileURL(path.join(outDir, 'engine.js')).href), outDir };
 }
 
-function note() {
-  const blocks = [];
-  for (let index = 0; index < 2000; index += 1) {
-    if (index % 100 === 5) {
-      blocks.push(`## CPU ${index}\n\n\`\`\`chart\nversion: chart/v1\ntype: sequence\nname: CPU ${index}\nqueries:\n  - { code: A, qtype: vql, q: "M::cpu:(avg(usage)) BY host" }\n\`\`\``);
-    } else if (index % 200 === 7) {
-      blocks.push(`\`\`\`runbook\nversion: 1\nname: step-${index}\nsteps:\n  - { id: a, type: task, prompt: Check host ${index} }\n\`\`\``);
-    } else if (index % 10 === 3) {
-      blocks.push(`- item one of ${index}\n- item **two**\n  - nested [link](https://example.com/${index})`);
-    } else if (index % 10 === 6) {
-      blocks.push(`| host | load |\n|---|---:|\n| web-${index} | ${index / 10} |`);
-    } else {
-      blocks.push(`Paragraph ${index} with *emphasis*, \`code\` and a longer sentence about the service's behaviour.`);
-    }
-  }
-  return `${blocks.join('\r\n\r\n').replace(/(?<!\r)\n/g, '\r\n')}\r\n`;
-}
-
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -68,7 +52,7 @@ try {
   const { editor, marked } = lib.mountTestEditor('');
   const engine = lib.knowledgeMarkdownEngine(editor, marked);
   const serialize = lib.markdownSerializer(engine);
-  const text = note();
+  const text = bigNote();
   const lexTimes = [];
   const roundTimes = [];
   for (let run = 0; run < RUNS; run += 1) {

@@ -619,6 +619,8 @@ def test_closing_with_an_unsaved_note_asks_first(binary, root, tools):
         app, _, _ = signed_in_again(desktop, backend, [
             {"name": "to-knowledge", "route": "/agents/agt-release/workspace/knowledge"},
             {"name": "note", "selector": "button", "text": "On-call handbook", "click": True, "timeoutMs": 60000},
+            # The note shown first has tabs of its own: the press must reach the handbook's.
+            {"name": "handbook", "selector": ".workspace-knowledge__rich", "text": "Welcome to the rotation"},
             {"name": "edit", "selector": "[role=tab]", "text": "编辑", "click": True, "pointer": True},
             # Focused by the page script: a click at a measured spot may land before the layout settles.
             {"name": "source", "selector": source, "focus": True},

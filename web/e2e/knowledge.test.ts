@@ -1,81 +1,24 @@
 // The knowledge view in Chromium against the loopback backend: what reaches the service when a
 // note is opened, edited, left and saved, and that a note's content never runs as code.
-import type { Page, Request } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import {
-  KNOWLEDGE_DIST_DIR,
-  recordPolicyViolations,
-  serveWebUi,
-  startBackend,
-  startBrowser,
-  type StartedBackend,
-  type StartedBrowser,
-  type WebUiServer,
-} from './harness';
+import { MODIFY, startKnowledgeBench, type KnowledgeBench } from './knowledge/knowledgeView';
 
-const PAGE_PATH = 'e2e/knowledge/knowledge.html';
-const MODIFY = '/api/v1/workspace/notes/modify';
-
-let backend: StartedBackend;
-let browser: StartedBrowser;
-const servers: WebUiServer[] = [];
-const pages: Page[] = [];
+let bench: KnowledgeBench;
 
 beforeAll(async () => {
-  backend = await startBackend();
-  browser = await startBrowser({ locale: 'en-US' });
+  bench = await startKnowledgeBench();
 });
 beforeEach(async () => {
   await control('PUT', '/__test/knowledge', { reset: true, canCreate: true });
   await control('DELETE', '/__test/replies');
 });
-afterEach(async () => {
-  await Promise.all(pages.splice(0).map((page) => page.close()));
-  await Promise.all(servers.splice(0).map((server) => server.close()));
-});
-afterAll(async () => {
-  await browser?.close();
-  await backend?.close();
-});
+afterEach(() => bench.closePages());
+afterAll(() => bench?.close());
 
-async function control(method: string, route: string, body?: unknown): Promise<unknown> {
-  const reply = await fetch(`${backend.url}${route}`, { method, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
-  const text = await reply.text();
-  return text === '' ? null : (JSON.parse(text) as unknown);
-}
-
-async function openView(options: { desktopPolicy?: boolean } = {}) {
-  const web = await serveWebUi({
-    distDir: KNOWLEDGE_DIST_DIR,
-    indexFile: PAGE_PATH,
-    runtimeConfig: { VITE_APP_SHELL: 'web', VITE_API_BASE_URL: backend.url },
-    ...(options.desktopPolicy ? { desktopPolicy: { connectSrc: [backend.url] } } : {}),
-  });
-  servers.push(web);
-  const page = await browser.newPage();
-  pages.push(page);
-  const violations = await recordPolicyViolations(page);
-  const modifies: Record<string, unknown>[] = [];
-  page.on('request', (request: Request) => {
-    if (new URL(request.url()).pathname === MODIFY) modifies.push(JSON.parse(request.postData() ?? '{}') as Record<string, unknown>);
-  });
-  const dialogs: string[] = [];
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    void dialog.dismiss();
-  });
-  await page.goto(`${web.url}/`);
-  await page.getByRole('button', { name: /Disk full on web hosts/ }).waitFor();
-  return { page, modifies, violations, dialogs };
-}
-
-async function noteContent(noteUUID: string): Promise<string> {
-  const reply = (await fetch(`${backend.url}/api/v1/workspace/notes/get?noteUUID=${noteUUID}`).then((r) => r.json())) as {
-    content: { content: string };
-  };
-  return reply.content.content;
-}
+const control = (method: string, route: string, body?: unknown) => bench.control(method, route, body);
+const openView = (options?: { desktopPolicy?: boolean }) => bench.openView(options);
+const noteContent = (noteUUID: string) => bench.noteContent(noteUUID);
 
 describe('knowledge view in the browser', () => {
   it('opens notes, switches tabs and leaves without sending a change', async () => {
@@ -103,6 +46,25 @@ describe('knowledge view in the browser', () => {
     expect(modifies).toHaveLength(1);
     expect(Object.keys(modifies[0] ?? {}).sort()).toEqual(['content', 'ifMatch', 'noteUUID']);
     expect(modifies[0]?.['content']).toBe(before.replace('Live view of the checkout service.', 'Live view of the checkout service.!'));
+  });
+
+  it('opening another note after focusing an unchanged one shows and saves that note\'s own text', async () => {
+    const { page, modifies } = await openView();
+    const rich = page.getByRole('textbox', { name: 'Note content' });
+    await page.getByRole('button', { name: /On-call handbook/ }).click();
+    await rich.getByText('Welcome to the rotation.').click();
+    await page.getByRole('button', { name: /Checkout API latency/ }).click();
+    await rich.getByText('Live view of the checkout service.').waitFor();
+    expect(await rich.innerText()).not.toContain('Welcome to the rotation.');
+
+    const before = await noteContent('note-002');
+    await rich.getByText('Live view of the checkout service.').click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('!');
+    await page.getByRole('button', { name: /On-call handbook/ }).click();
+    await page.getByRole('heading', { name: /On-call handbook/ }).waitFor();
+    expect(modifies.map((body) => body['noteUUID'])).toEqual(['note-002']);
+    expect(modifies[0]?.['content']).toBe(before.replace('checkout service.', 'checkout service.!'));
   });
 
   it('keeps the edit after a version conflict, and a failed save stays dirty until the service recovers', async () => {
@@ -146,10 +108,7 @@ describe('knowledge view in the browser', () => {
     ].join('\n');
     for (const desktopPolicy of [false, true]) {
       await control('PUT', '/__test/knowledge', { reset: true });
-      await fetch(`${backend.url}/api/v1/workspace/notes/add`, {
-        method: 'POST',
-        body: JSON.stringify({ title: 'Hostile note', noteType: 'normal', tags: [], tagKV: {}, content: hostile }),
-      });
+      await bench.addNote('Hostile note', hostile);
       const { page, dialogs } = await openView({ desktopPolicy });
       await page.getByRole('button', { name: /Hostile note/ }).click();
       await page.getByRole('heading', { name: /Hostile note/ }).waitFor();

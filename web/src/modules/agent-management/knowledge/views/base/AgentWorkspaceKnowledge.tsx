@@ -11,7 +11,7 @@ import { MIGRATED_TAG } from '../../model/splitNote';
 import { KnowledgeNoteEditor, type KnowledgeNoteEditorHandle } from '../editor/KnowledgeNoteEditor';
 import { KnowledgeNoteReader } from '../KnowledgeNoteReader';
 import { registerKnowledgeTexts } from '../knowledgeTexts';
-import { KnowledgeDirectoryPanel } from './KnowledgeDirectoryPanel';
+import { KnowledgeDirectoryPanel, type KnowledgeDirectoryPanelProps } from './KnowledgeDirectoryPanel';
 import { KnowledgeNotePanel } from './KnowledgeNotePanel';
 import { KnowledgeConfirmDialog, type KnowledgeConfirm } from './KnowledgeConfirmDialog';
 import { KnowledgePropertiesDialog } from './KnowledgePropertiesDialog';
@@ -33,6 +33,11 @@ type Mode =
 type Guard = (action: () => void, onDrop?: () => void) => void;
 
 type Confirm = KnowledgeConfirm;
+
+type DirectoryHandlers = Pick<
+  KnowledgeDirectoryPanelProps,
+  'onFiltersChange' | 'onSearchTextChange' | 'onSelect' | 'onPageChange' | 'onCreate' | 'onRetry'
+>;
 
 export interface AgentWorkspaceKnowledgeProps {
   agentName: string;
@@ -57,6 +62,7 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
   const afterSave = useRef<{ action: () => void; onDrop: () => void } | null>(null);
   const keepOpen = useRef(false);
   const latest = useRef<{ guard: Guard } | null>(null);
+  const latestDirectory = useRef<DirectoryHandlers | null>(null);
 
   const clearEdits = () => {
     setBodyDraft(null);
@@ -205,6 +211,9 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
   const select = (target: KnowledgeNote) =>
     guard(() => {
       setMode({ kind: 'read', id: target.noteUUID, saved: false });
+      // An edit begun without a change leaves its draft behind: the next note must not show it
+      // (nor save it as its own text).
+      clearEdits();
       setShowNote(true);
       changes.setMessage(null);
     });
@@ -297,6 +306,35 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
 
   const creating = mode.kind === 'create';
   const editorValue = bodyDraft ?? note?.content ?? '';
+  const directoryHandlers: DirectoryHandlers = {
+    onFiltersChange: (change) => guard(() => directory.changeFilters(change)),
+    onSearchTextChange: directory.setSearchText,
+    onSelect: select,
+    onPageChange: (next) => guard(() => directory.setPage(next)),
+    onCreate: () =>
+      guard(() => {
+        setMode({ kind: 'create', previousId: shownId });
+        setBodyDraft('');
+        setShowNote(true);
+      }),
+    onRetry: directory.refreshList,
+  };
+  useLayoutEffect(() => {
+    latestDirectory.current = directoryHandlers;
+  });
+  // Handlers of fixed identity for the memoised directory, which then skips the renders the view
+  // makes with every key typed into a note.
+  const stableDirectoryHandlers = useMemo<DirectoryHandlers>(
+    () => ({
+      onFiltersChange: (change) => latestDirectory.current?.onFiltersChange(change),
+      onSearchTextChange: (text) => latestDirectory.current?.onSearchTextChange(text),
+      onSelect: (target) => latestDirectory.current?.onSelect(target),
+      onPageChange: (next) => latestDirectory.current?.onPageChange(next),
+      onCreate: () => latestDirectory.current?.onCreate(),
+      onRetry: () => latestDirectory.current?.onRetry(),
+    }),
+    [],
+  );
   const ordered = useMemo(() => {
     const list = page?.notes ?? [];
     const exact = list.find((entry) => page && isExactTitle(page.search, entry.title));
@@ -311,25 +349,16 @@ export function AgentWorkspaceKnowledge({ agentName, workspace, onStartChat }: A
         <KnowledgeDirectoryPanel
           workspace={workspace}
           filters={directory.filters}
-          onFiltersChange={(change) => guard(() => directory.changeFilters(change))}
           searchText={directory.searchText}
-          onSearchTextChange={directory.setSearchText}
           notes={ordered}
           selectedId={shownId}
-          onSelect={select}
           page={directory.page}
           pageCount={directory.pageCount}
-          onPageChange={(next) => guard(() => directory.setPage(next))}
           canCreate={page?.canCreate === true}
-          onCreate={() => guard(() => {
-            setMode({ kind: 'create', previousId: shownId });
-            setBodyDraft('');
-            setShowNote(true);
-          })}
           loading={directory.loading}
           failure={directory.failure ? (directory.failure.message ?? t(`${KEY}operationFailed`)) : undefined}
-          onRetry={directory.refreshList}
           refreshToken={directory.refreshCount}
+          {...stableDirectoryHandlers}
         />
       )}
       {noteVisible && (

@@ -1,3 +1,5 @@
+import { memo } from 'react';
+
 import { useLocale } from '../../../../../i18n';
 import { Button, ListSearchInput, Pagination, SegmentedTabs, Select } from '../../../../../ui';
 import type { KnowledgeFilters, KnowledgeLocator } from '../../model/knowledgeFilters';
@@ -39,7 +41,8 @@ function Chip({ label, onRemove, removeLabel }: { label: string; onRemove: () =>
   );
 }
 
-export function KnowledgeDirectoryPanel(props: KnowledgeDirectoryPanelProps) {
+/** Memoised: the view re-renders with every key typed into a note, which the directory ignores. */
+export const KnowledgeDirectoryPanel = memo(function KnowledgeDirectoryPanel(props: KnowledgeDirectoryPanelProps) {
   const { t } = useLocale('agents');
   const { filters, onFiltersChange } = props;
   const typeOptions = [
@@ -147,4 +150,4 @@ export function KnowledgeDirectoryPanel(props: KnowledgeDirectoryPanelProps) {
       )}
     </aside>
   );
-}
+});

@@ -167,18 +167,22 @@ export const KnowledgeNoteEditor = forwardRef<KnowledgeNoteEditorHandle, Knowled
         value={tab}
         onValueChange={switchTab}
       />
-      <div hidden={tab !== 'edit'} className="workspace-knowledge__source-panel" onFocus={onFocus}>
-        <Textarea
-          ref={textareaRef}
-          aria-label={t('workspace.knowledge.markdownSource')}
-          placeholder={t('workspace.knowledge.markdownPlaceholder')}
-          // A text area speaks only "\n"; edits go back in the note's own line ending.
-          value={value.replace(/\r\n?/g, '\n')}
-          readOnly={readOnly}
-          rows="auto"
-          onChange={(event) => onChange(withLineEnding(event.target.value, detectLineEnding(value)))}
-        />
-      </div>
+      {/* The source is drawn only while its tab is shown: kept in step while hidden, a note's
+          whole text would be set into the text area on every key typed in the rich editor. */}
+      {tab === 'edit' && (
+        <div className="workspace-knowledge__source-panel" onFocus={onFocus}>
+          <Textarea
+            ref={textareaRef}
+            aria-label={t('workspace.knowledge.markdownSource')}
+            placeholder={t('workspace.knowledge.markdownPlaceholder')}
+            // A text area speaks only "\n"; edits go back in the note's own line ending.
+            value={value.replace(/\r\n?/g, '\n')}
+            readOnly={readOnly}
+            rows="auto"
+            onChange={(event) => onChange(withLineEnding(event.target.value, detectLineEnding(value)))}
+          />
+        </div>
+      )}
       <div hidden={tab !== 'preview'} className="workspace-knowledge__rich-panel" onFocus={onFocus}>
         <LantrelBlockContext.Provider value={blockContext}>
           <EditorContent editor={editor} />
