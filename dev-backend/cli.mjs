@@ -1,4 +1,5 @@
 // node dev-backend/cli.mjs [--port N] [--host H] [--tls cert.pem key.pem] [--marketplace-port N]
+//   [--store-port N]
 //   [--demo [--ca ca.pem]]
 // Prints {"url": ..., "skillMarketplaceUrl": ..., "skillPackageStoreUrl": ...} as its first line
 // (the skill marketplace and its package store run beside it on their own origins), then
@@ -15,6 +16,7 @@ for (let i = 0; i < args.length; i += 1) {
   if (args[i] === '--port') options.port = Number(args[++i]);
   else if (args[i] === '--host') options.host = args[++i];
   else if (args[i] === '--marketplace-port') options.marketplacePort = Number(args[++i]);
+  else if (args[i] === '--store-port') options.storePort = Number(args[++i]);
   else if (args[i] === '--demo') options.demo = true;
   else if (args[i] === '--ca') options.ca = readFileSync(args[++i]);
   else if (args[i] === '--tls') options.tls = { cert: readFileSync(args[++i]), key: readFileSync(args[++i]) };
@@ -24,7 +26,7 @@ for (let i = 0; i < args.length; i += 1) {
   }
 }
 const backend = await startBackend(options);
-const market = await startSkillMarketplace({ host: options.host, port: options.marketplacePort, tls: options.tls });
+const market = await startSkillMarketplace({ host: options.host, port: options.marketplacePort, tls: options.tls, storePort: options.storePort });
 const demo = {};
 if (options.demo) {
   seedDemo(backend.app);

@@ -46,4 +46,4 @@ export interface StartedSkillMarketplace {
   store: StartedBackend;
   close(): Promise<void>;
 }
-export function startSkillMarketplace(options?: { host?: string; port?: number; tls?: { cert: string | Buffer; key: string | Buffer } }): Promise<StartedSkillMarketplace>;
+export function startSkillMarketplace(options?: { host?: string; port?: number; tls?: { cert: string | Buffer; key: string | Buffer }; storePort?: number }): Promise<StartedSkillMarketplace>;

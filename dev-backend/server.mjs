@@ -178,11 +178,12 @@ const HERE = path.dirname(fileURLToPath(import.meta.url));
 
 /**
  * Starts the skill marketplace's API (at `port`, over `tls` when given) and its package store, each
- * on its own loopback origin.
+ * on its own loopback origin (the store at `storePort`, over `tls` too, when given).
  * Returns {marketplace, store, close()}.
  */
-export async function startSkillMarketplace({ host = '127.0.0.1', port = 0, tls } = {}) {
+export async function startSkillMarketplace({ host = '127.0.0.1', port = 0, tls, storePort } = {}) {
   const marketplace = await startBackend({ host, port, tls, routesDir: path.join(HERE, 'skill-marketplace') });
-  const store = await startBackend({ host, routesDir: path.join(HERE, 'skill-package-store') });
+  // With a fixed port the store is one a deployment's policy names, so it speaks HTTPS like the rest.
+  const store = await startBackend({ host, routesDir: path.join(HERE, 'skill-package-store'), ...(storePort ? { port: storePort, tls } : {}) });
   return { marketplace, store, close: () => Promise.all([marketplace.close(), store.close()]).then(() => undefined) };
 }

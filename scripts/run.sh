@@ -13,6 +13,7 @@ source "$(dirname "$0")/lib.sh"
 # The local deployment's loopback ports (native/config/deployment.local.json).
 DEMO_PORT=47841
 DEMO_MARKETPLACE_PORT=47842
+DEMO_STORE_PORT=47843
 
 deployment=local
 client_args=()
@@ -52,7 +53,7 @@ ensure_demo_pki "$BUILD/local-ca"
 
 log "starting the demo service on https://127.0.0.1:$DEMO_PORT"
 service_out="$(mktemp)"
-node "$ROOT/dev-backend/cli.mjs" --port "$DEMO_PORT" --marketplace-port "$DEMO_MARKETPLACE_PORT" \
+node "$ROOT/dev-backend/cli.mjs" --port "$DEMO_PORT" --marketplace-port "$DEMO_MARKETPLACE_PORT" --store-port "$DEMO_STORE_PORT" \
   --tls "$BUILD/local-ca/server.pem" "$BUILD/local-ca/server.key" \
   --demo --ca "$BUILD/local-ca/ca.pem" >"$service_out" &
 service=$!
@@ -67,7 +68,7 @@ trap 'exit 130' INT TERM
 link=""
 for _ in $(seq 1 100); do
   if ! kill -0 "$service" 2>/dev/null; then
-    log "the demo service did not start (is port $DEMO_PORT or $DEMO_MARKETPLACE_PORT taken by another run?)"
+    log "the demo service did not start (is port $DEMO_PORT, $DEMO_MARKETPLACE_PORT or $DEMO_STORE_PORT taken by another run?)"
     exit 1
   fi
   first="$(head -n 1 "$service_out")"

@@ -4,7 +4,11 @@
 //
 // Test controls (under /__test/bot):
 //   POST   /faults      {method, path (regex), status, errorCode, message, times} — the next matching requests fail
-//   POST   /seed        {agent, tasks} — the agent gets a fresh bot with `tasks` generated tasks
+//   POST   /seed        {agent, tasks, conversation?} — the agent gets a fresh bot with `tasks` generated
+//                        tasks (with `conversation`, each started by a question of the shared conversation
+//                        that the bot answered, the newest task last)
+//   POST   /icon        {agent, icon_config} — the bot's icon from now on (its version stays)
+//   GET    /avatar.png  a small image to point a custom icon at
 //   POST   /capability  {agent, value} — the agent record's bot capability from now on (null removes it)
 //   POST   /bump        {agent, model?} — another member saved the settings (the version moves on; the model when given)
 //   GET    /state       bots and the requests answered ({method, path, query, body}), in order
@@ -28,6 +32,18 @@ function say(app, sessionUuid, at, message) {
 }
 
 const agentSays = (agentUuid, name) => ({ sender_id: `agent:${agentUuid}`, creator_info: { name, kind: 'agent' } });
+// A 2 x 2 opaque PNG.
+const AVATAR_PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGOwbvoGRAwQCgAstgbNk8YhFAAAAABJRU5ErkJggg==', 'base64');
+
+/** A bot conversation's record: the agent takes part in it beside the members. */
+function botSessionRecord(agentUuid, agentName, name, sourceType) {
+  return {
+    name,
+    source_type: sourceType,
+    participant_ids: [`agent:${agentUuid}`, CREATOR],
+    participant_info: [{ participant_id: `agent:${agentUuid}`, kind: 'agent', name: agentName, status: 'online' }],
+  };
+}
 
 function task(fields) {
   return {
@@ -61,7 +77,7 @@ function sampleBot(app, agentUuid, agentName) {
   };
   // A reset seeds the same main session again: its history starts over rather than doubling.
   Object.assign(historyOf(app, main), { messages: [], nextId: 1 });
-  describeSession(app, main, { name: bot.name, source_type: 'bot_main' });
+  describeSession(app, main, botSessionRecord(agentUuid, agentName, bot.name, 'bot_main'));
   const agent = agentSays(agentUuid, agentName);
   const ask = say(app, main, 0, { ...USER, content: 'Please find out why last night\'s nightly build failed, and collect the flaky tests of this week.' });
   say(app, main, 1, { ...agent, reply_to_uuid: ask, content: 'I started two tasks: one for the nightly build failure and one for the flaky tests. I will post the results here.' });
@@ -93,16 +109,25 @@ function sampleBot(app, agentUuid, agentName) {
     task({ name: 'Rebuild the documentation site', source_main_message_uuid: later, runtime_status: 'failed', report_status: 'failed' }),
   ];
   for (const entry of tasks) {
-    describeSession(app, entry.session_uuid, { name: entry.name, source_type: 'bot_task' });
+    describeSession(app, entry.session_uuid, botSessionRecord(agentUuid, agentName, entry.name, 'bot_task'));
     const request = say(app, entry.session_uuid, 2, { ...USER, content: entry.name });
     say(app, entry.session_uuid, 3, { ...agent, reply_to_uuid: request, content: entry.result?.summary ?? `Working on: ${entry.name}.` });
   }
   return { bot, tasks };
 }
 
-function generatedBot(agentUuid, count) {
+function generatedBot(agentUuid, count, app = null) {
   const bot = { uuid: `bot-${randomUUID()}`, agent_uuid: agentUuid, main_session_uuid: `bot-main-${randomUUID()}`, name: 'Generated bot', description: '', role: '', model: '', icon_config: {}, version: 1, created_by: CREATOR };
   const tasks = Array.from({ length: count }, (_, index) => task({ name: `Task ${index + 1}`, runtime_status: index % 3 === 0 ? 'running' : 'completed', result: index % 3 === 0 ? null : { outcome: 'delivered', summary: `Result ${index + 1}`, unresolved_items: null } }));
+  if (app) {
+    const main = bot.main_session_uuid;
+    describeSession(app, main, botSessionRecord(agentUuid, 'Agent', bot.name, 'bot_main'));
+    tasks.forEach((entry, index) => {
+      const ask = say(app, main, index * 2, { ...USER, content: `Please take on task ${index + 1}.` });
+      say(app, main, index * 2 + 1, { ...agentSays(agentUuid, 'Agent'), reply_to_uuid: ask, content: `Started task ${index + 1}.` });
+      entry.source_main_message_uuid = ask;
+    });
+  }
   return { bot, tasks };
 }
 
@@ -152,8 +177,19 @@ export function register(app) {
   app.post('/__test/bot/seed', async (req, res) => {
     const body = (await readJson(req)) ?? {};
     seed();
-    state.bots.set(body.agent, generatedBot(body.agent, Number(body.tasks) || 0));
+    state.bots.set(body.agent, generatedBot(body.agent, Number(body.tasks) || 0, body.conversation === true ? app : null));
     sendJson(res, 200, { ok: true });
+  });
+  app.post('/__test/bot/icon', async (req, res) => {
+    const body = (await readJson(req)) ?? {};
+    seed();
+    const entry = state.bots.get(body.agent);
+    if (entry) entry.bot = { ...entry.bot, icon_config: body.icon_config ?? {} };
+    sendJson(res, entry ? 200 : 404, { ok: Boolean(entry) });
+  });
+  app.get('/__test/bot/avatar.png', (_req, res) => {
+    res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': AVATAR_PNG.length, 'Cache-Control': 'no-store' });
+    res.end(AVATAR_PNG);
   });
   app.post('/__test/bot/capability', async (req, res) => {
     const body = (await readJson(req)) ?? {};

@@ -52,8 +52,8 @@ CLOSE_QUESTION = "^(关闭窗口|Close window)$"
 DOWNLOAD_ITEM_TEXT = "下载"
 
 
-def ensure_session(args):
-    """Runs the test in its own display, session bus and unlocked keyring when started without."""
+def ensure_session(args, script=__file__):
+    """Runs the test script in its own display, session bus and unlocked keyring when started without."""
     if os.environ.get("DISPLAY"):
         return
     # A fresh keyring folder: a keyring left by another run may not unlock with this password.
@@ -63,7 +63,7 @@ def ensure_session(args):
               'exec "$0" "$@"')
     os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
                                    "-screen 0 1280x800x24 -nolisten tcp", "sh", "-c", script,
-                                   sys.executable, os.path.abspath(__file__), *args])
+                                   sys.executable, os.path.abspath(script), *args])
 
 
 class Backend:

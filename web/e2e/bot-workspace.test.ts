@@ -313,3 +313,97 @@ describe('looks', () => {
     }
   });
 });
+
+describe('identities in the shared conversation', () => {
+  const answer = (page: Page) => page.locator('.message-list__item', { has: page.locator('.message-list__author', { hasText: 'Release Steward Bot' }) }).first();
+  const question = (page: Page) => page.locator('.message-list__item', { has: page.locator('.message-list__author', { hasText: 'Loopback User' }) }).first();
+
+  it('draws the bot\'s answers under its name and own image, and a member by initials', async () => {
+    const image = `${backend.url}/__test/bot/avatar.png`;
+    await control('/icon', { agent: 'agt-release', icon_config: { type: 'custom', custom: { icon_url: image } } });
+    const page = await open('/agents/agt-release/workspace/bot');
+    const avatar = answer(page).locator('.message-list__header .message-list__avatar');
+    await expect.poll(() => avatar.getAttribute('data-avatar'), { timeout: 20_000 }).toBe('image');
+    const img = avatar.locator('img');
+    expect(await img.getAttribute('src')).toBe(image);
+    await expect.poll(() => img.evaluate((element: HTMLImageElement) => element.naturalWidth)).toBe(2);
+    expect(await question(page).locator('.message-list__avatar').innerText()).toBe('LU');
+  });
+
+  it.each([
+    { name: 'an image that does not load shows the bot\'s initials', icon: { type: 'custom', custom: { icon_url: '/__test/bot/missing.png' } }, face: 'initials' },
+    { name: 'a preset draws its glyph', icon: { type: 'preset', preset: { icon: 'agent-3' } }, face: 'preset' },
+    { name: 'a script address draws no image', icon: { type: 'custom', custom: { icon_url: 'javascript:alert(1)' } }, face: 'initials' },
+  ])('$name', async ({ icon, face }) => {
+    await control('/icon', { agent: 'agt-release', icon_config: icon });
+    const page = await open('/agents/agt-release/workspace/bot');
+    const avatar = answer(page).locator('.message-list__avatar');
+    await expect.poll(() => avatar.getAttribute('data-avatar'), { timeout: 20_000 }).toBe(face);
+    if (face === 'initials') expect(await avatar.innerText()).toBe('RS');
+    expect(await page.locator('.message-list__avatar img[src^="javascript"]').count()).toBe(0);
+  });
+});
+
+describe('the agent reconnecting', () => {
+  const statusChecks = async () =>
+    ((await (await fetch(`${backend.url}/__test/requests`)).json()) as Array<{ path: string }>).filter((entry) => entry.path === '/api/v1/agents/statuses').length;
+  const record = (status: string) => ({
+    name: 'Release Steward Bot',
+    source_type: 'bot_main',
+    participant_ids: ['agent:agt-release', 'user:acc-loopback-1'],
+    participant_info: [{ participant_id: 'agent:agt-release', kind: 'agent', name: 'Release Steward', status }],
+  });
+  const putRecord = (status: string) => fetch(`${backend.url}/__test/sessions/bot-main-agt-release/record`, { method: 'PUT', body: JSON.stringify(record(status)) });
+
+  it('asks the workspace to check the agent again and holds the composer until the conversation lists it available', async () => {
+    const page = await open('/agents/agt-release/workspace/bot');
+    await page.getByText('I started two tasks').waitFor({ timeout: 20_000 });
+    await page.waitForFunction(() => !document.querySelector('.composer__reason'), null, { timeout: 20_000 });
+    const before = await statusChecks();
+    await putRecord('offline');
+    const occurred = new Date().toISOString();
+    await fetch(`${backend.url}/__test/sessions/bot-main-agt-release/events`, {
+      method: 'POST',
+      body: JSON.stringify({
+        events: [
+          {
+            type: 'agent_connection_ready',
+            payload: {
+              event_type: 'agent_connection_ready',
+              event_uuid: `ready-${Date.now()}`,
+              sender_id: 'agent:agt-release',
+              metadata: { schema_version: 'agent-connection@1', data: { agent_uuid: 'agt-release', connection_id: 'conn-2', occurred_at: occurred } },
+            },
+          },
+        ],
+      }),
+    });
+    await page.locator('.composer__reason', { hasText: 'Agent connected. Checking availability' }).waitFor({ timeout: 20_000 });
+    await expect.poll(statusChecks, { timeout: 10_000 }).toBeGreaterThan(before);
+    await putRecord('online');
+    await page.locator('.composer__reason').waitFor({ state: 'detached', timeout: 25_000 });
+  });
+});
+
+describe('task receipts under a filter', () => {
+  it('stay as deep as the task list was opened after switching the filter', async () => {
+    await control('/seed', { agent: 'agt-qa', tasks: 120, conversation: true });
+    const page = await open('/agents/agt-qa/workspace/bot');
+    // The conversation opens at its newest answers, whose tasks are on the last page of the list.
+    await page.locator('.message-list__item', { hasText: 'Started task 120.' }).first().waitFor({ timeout: 20_000 });
+    const receipts = page.locator('.bot-workspace__receipt');
+    expect(await receipts.count()).toBe(0);
+    await page.getByRole('button', { name: 'Tasks', exact: true }).click();
+    await page.getByRole('button', { name: 'Load more' }).click();
+    await page.getByRole('button', { name: 'Load more' }).click();
+    await expect.poll(() => page.locator('.bot-workspace__task-row').count()).toBe(120);
+    await expect.poll(() => receipts.filter({ hasText: 'Task 120' }).count()).toBe(1);
+    const shown = await receipts.count();
+    await page.getByRole('complementary', { name: 'Tasks' }).getByRole('tab', { name: 'Delivered' }).click();
+    await expect.poll(() => page.locator('.bot-workspace__task-row').count()).toBe(50);
+    // Two reloads later the receipts still reach the last page of every task.
+    await page.waitForTimeout(11_000);
+    expect(await receipts.count()).toBe(shown);
+    expect(await receipts.filter({ hasText: 'Task 120' }).count()).toBe(1);
+  });
+});

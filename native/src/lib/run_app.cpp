@@ -73,7 +73,7 @@ int run_app(std::vector<std::string> arguments) {
   install_test_hooks(builder);
 
   shell::AppContext context = build_context_on_own_thread();
-  auto platform = platform::gtk::make_gtk_platform(context.identifier);
+  auto platform = platform::gtk::make_gtk_platform(context.identifier, {context.deployment.ca_bundle, context.deployment.marketplace_hosts});
   return builder.run(std::move(context), std::move(platform));
 }
 

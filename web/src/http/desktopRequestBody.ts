@@ -2,6 +2,7 @@
 // call; a larger one is sent in pieces, each after the shell has acknowledged the one before, so
 // the shell never holds more than a few pieces and a body of any size fits the command channel.
 import { bytesToBase64, type DesktopIpc } from '../platform/ipc';
+import { multipartBody } from './multipartBody';
 import type { HeaderPairs } from './requestBody';
 import type { TransportRequest } from './transport';
 
@@ -22,18 +23,26 @@ async function base64Of(blob: Blob): Promise<string> {
   return bytesToBase64(new Uint8Array(await blob.arrayBuffer()));
 }
 
+async function sized(headers: HeaderPairs, blob: Blob): Promise<DesktopBody> {
+  if (blob.size <= INLINE_BODY_BYTES) return { headers, inline: await base64Of(blob), pieces: null };
+  return { headers, inline: null, pieces: blob };
+}
+
 export async function desktopBody(request: TransportRequest): Promise<DesktopBody> {
   if (request.body === null) return { headers: request.headers, inline: null, pieces: null };
-  // The standard request object encodes any body form (text, form data, blobs) and supplies the
-  // content type it implies, e.g. the multipart boundary. A blob or file is read piece by piece
-  // from where it lies instead of as a whole.
+  // A form is encoded here, with its own boundary in the content type; its files are read piece
+  // by piece from where they lie.
+  if (request.body instanceof FormData) {
+    const form = multipartBody(request.body);
+    return sized([...request.headers.filter(([name]) => name.toLowerCase() !== 'content-type'), ['content-type', form.contentType]], form.blob);
+  }
+  // The standard request object encodes any other body form (text, search parameters, blobs)
+  // and supplies the content type it implies. A blob or file is read piece by piece from where it lies.
   const assembled = new Request('http://request.invalid/', { method: 'POST', body: request.body });
   const headers = [...request.headers];
   const named = new Set(headers.map(([name]) => name.toLowerCase()));
   for (const [name, value] of assembled.headers) if (!named.has(name)) headers.push([name, value]);
-  const blob = request.body instanceof Blob ? request.body : await assembled.blob();
-  if (blob.size <= INLINE_BODY_BYTES) return { headers, inline: await base64Of(blob), pieces: null };
-  return { headers, inline: null, pieces: blob };
+  return sized(headers, request.body instanceof Blob ? request.body : await assembled.blob());
 }
 
 export class BodyReadError extends Error {

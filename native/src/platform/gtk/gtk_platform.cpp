@@ -40,7 +40,7 @@ GdkPixbuf* icon_pixbuf(const shell::WindowIcon& icon) {
 
 class GtkPlatform final : public shell::PlatformBackend {
  public:
-  explicit GtkPlatform(std::string identifier) : identifier_(std::move(identifier)) {
+  GtkPlatform(std::string identifier, WebTrust trust) : identifier_(std::move(identifier)), trust_(std::move(trust)) {
     g_set_prgname(identifier_.c_str());  // any default folder the toolkit makes carries the id
   }
 
@@ -70,7 +70,10 @@ class GtkPlatform final : public shell::PlatformBackend {
   void create_window(const shell::WindowConfig& config, const shell::WindowIcon& icon,
                      const std::string& data_name, shell::WindowHost& host,
                      const std::vector<std::string>& extra_scripts) override {
-    if (!context_) context_.reset(create_web_context(data_name, host));
+    if (!context_) {
+      context_.reset(create_web_context(data_name, host));
+      if (trust_.authority_file) trust_deployment_hosts(context_.get(), *trust_.authority_file, trust_.hosts);
+    }
     auto window = std::make_unique<WebWindow>();
     window->label = config.label;
     window->host = &host;
@@ -178,6 +181,7 @@ class GtkPlatform final : public shell::PlatformBackend {
   }
 
   std::string identifier_;
+  WebTrust trust_;
   GObjectPtr<WebKitWebContext> context_;
   std::vector<std::unique_ptr<WebWindow>> windows_;
   int open_windows_ = 0;
@@ -185,8 +189,8 @@ class GtkPlatform final : public shell::PlatformBackend {
 
 }  // namespace
 
-std::unique_ptr<shell::PlatformBackend> make_gtk_platform(const std::string& identifier) {
-  return std::make_unique<GtkPlatform>(identifier);
+std::unique_ptr<shell::PlatformBackend> make_gtk_platform(const std::string& identifier, WebTrust trust) {
+  return std::make_unique<GtkPlatform>(identifier, std::move(trust));
 }
 
 }  // namespace keph::platform::gtk

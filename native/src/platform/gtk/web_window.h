@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
 #include "shell/platform.h"
@@ -30,6 +31,10 @@ struct WebWindow {
 
 // A web context with the asset scheme and data folders named by the identifier (new reference).
 WebKitWebContext* create_web_context(const std::string& identifier, shell::WindowHost& host);
+
+// Has the web view accept, for each "host:port", a certificate that the deployment's own
+// authority (a PEM file) vouches for; asynchronous, once per host.
+void trust_deployment_hosts(WebKitWebContext* context, const std::string& authority_file, const std::vector<std::string>& hosts);
 
 // Connects the command channel of one window's content manager.
 void connect_command_channel(WebKitUserContentManager* content, WebWindow& window);

@@ -16,7 +16,7 @@ const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
  * session it is the new task's draft. Run sessions of scheduled tasks and webhooks come with a way
  * back to where they were opened.
  */
-export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutationsDisabled, pendingFirstMessage, onBack }: WorkspaceChatSlotProps) {
+export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutationsDisabled, maintenance, pendingFirstMessage, onBack, onUpgradeStateChange }: WorkspaceChatSlotProps) {
   const { t } = useLocale('agents');
   const [query] = useSearchParams();
   const task = useWorkspaceTaskChat(agentUuid, sessionUuid, pendingFirstMessage);
@@ -34,6 +34,8 @@ export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutatio
           agentUuid={agentUuid}
           agentRuntimeStatus={summary?.status}
           mutationsDisabled={chatMutationsDisabled}
+          allowMaintenanceQueue={maintenance}
+          onAgentUpgradeStateChange={onUpgradeStateChange}
           {...task.pageProps}
           {...(!sessionUuid && task.draftEmptyState ? { draftEmptyState: <TaskDraftHero state={task.draftEmptyState} /> } : {})}
           {...(onBack

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
 import { isForbidden, loadBot, loadBotTasks } from './botApi';
 import type { BotTask } from './model/botRecords';
-import { BOT_TASK_PAGE_SIZE, hasMoreBotTasks, mergeBotTaskPages, type BotTaskGroup } from './model/botTaskPages';
+import { BOT_TASK_PAGE_SIZE, hasMoreBotTasks, mergeBotTaskPages, receiptPageCount, receiptRows, throughFirstShortPage, type BotTaskGroup } from './model/botTaskPages';
 
 export const BOT_TASK_REFRESH_MS = 5_000;
 
@@ -24,10 +24,14 @@ export interface BotTasksState {
 }
 
 export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGroup, selectedSession: string | null) {
-  // Pages, their count and whether they loaded belong to one filter; another filter starts from its first page.
-  const [held, setHeld] = useState<{ group: BotTaskGroup; pages: BotTask[][]; allPages: BotTask[][]; count: number; loaded: boolean }>({ group, pages: [], allPages: [], count: 1, loaded: false });
-  const current = held.group === group ? held : { group, pages: [], allPages: [], count: 1, loaded: false };
-  const { pages, allPages, count: pageCount, loaded } = current;
+  // Pages and whether they loaded belong to one filter; each filter remembers how deep it was opened,
+  // and the depth of "all" is how far the receipts reach under any filter.
+  const [held, setHeld] = useState<{ group: BotTaskGroup; pages: BotTask[][]; allPages: BotTask[][]; loaded: boolean }>({ group, pages: [], allPages: [], loaded: false });
+  const [counts, setCounts] = useState<Readonly<Record<BotTaskGroup, number>>>({ all: 1, active: 1, attention: 1, delivered: 1 });
+  const current = held.group === group ? held : { group, pages: [], allPages: [], loaded: false };
+  const { pages, allPages, loaded } = current;
+  const pageCount = counts[group];
+  const allCount = group === 'all' ? 0 : receiptPageCount(counts.all, pageCount);
   // An unchanged reload keeps the pages held, so views drawn from them (every message of the
   // conversation, for the receipts) are not redrawn every few seconds.
   const setPages = useCallback(
@@ -35,7 +39,7 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
       setHeld((previous) => {
         const same = previous.group === group;
         const keep = (before: BotTask[][] | undefined, fresh: BotTask[][]) => (before && JSON.stringify(before) === JSON.stringify(fresh) ? before : fresh);
-        return { count: same ? previous.count : 1, group, pages: keep(same ? previous.pages : undefined, next), allPages: keep(same ? previous.allPages : undefined, nextAll), loaded: true };
+        return { group, pages: keep(same ? previous.pages : undefined, next), allPages: keep(same ? previous.allPages : undefined, nextAll), loaded: true };
       }),
     [group],
   );
@@ -48,11 +52,11 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
     const mine = ++seq.current;
     setLoading(true);
     try {
-      const loadPages = (which: BotTaskGroup) => Promise.all(Array.from({ length: pageCount }, (_, index) => loadBotTasks(agentUuid, which, index * BOT_TASK_PAGE_SIZE)));
+      const loadPages = (which: BotTaskGroup, count: number) => Promise.all(Array.from({ length: count }, (_, index) => loadBotTasks(agentUuid, which, index * BOT_TASK_PAGE_SIZE)));
       // Under another filter the pages of every task are read as well, for the receipts.
-      const [loadedPages, everyPage] = await Promise.all([loadPages(group), group === 'all' ? null : loadPages('all')]);
+      const [loadedPages, everyPage] = await Promise.all([loadPages(group, pageCount), group === 'all' ? null : loadPages('all', allCount)]);
       let selected: { session: string; task: BotTask | null } | null = null;
-      if (selectedSession && !mergeBotTaskPages(loadedPages).some((task) => task.session_uuid === selectedSession)) {
+      if (selectedSession && !receiptRows(everyPage ?? [], loadedPages).some((task) => task.session_uuid === selectedSession)) {
         const [task] = await loadBotTasks(agentUuid, 'all', 0, selectedSession);
         selected = { session: selectedSession, task: task?.session_uuid === selectedSession ? task : null };
       }
@@ -62,10 +66,8 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
         setPages([]);
         setError('identityChanged');
       } else {
-        // A short page ends the list: pages after it would only repeat what is known.
-        const end = loadedPages.findIndex((page) => page.length < BOT_TASK_PAGE_SIZE);
-        const shown = end === -1 ? loadedPages : loadedPages.slice(0, end + 1);
-        setPages(shown, everyPage ?? shown);
+        const shown = throughFirstShortPage(loadedPages);
+        setPages(shown, everyPage ? throughFirstShortPage(everyPage) : shown);
         setFetched(selected);
         setError(null);
       }
@@ -79,7 +81,7 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
     }
     // The pages held are only the fallback of a failed load, not a reason to load again.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [agentUuid, botUuid, group, pageCount, selectedSession, setPages]);
+  }, [agentUuid, botUuid, group, pageCount, allCount, selectedSession, setPages]);
 
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
@@ -97,8 +99,8 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
   }, [reload]);
 
   const rows = useMemo(() => mergeBotTaskPages(pages), [pages]);
-  const allRows = useMemo(() => mergeBotTaskPages(allPages), [allPages]);
-  const fromRows = selectedSession ? rows.find((task) => task.session_uuid === selectedSession) : undefined;
+  const allRows = useMemo(() => (group === 'all' ? rows : receiptRows(allPages, pages)), [group, rows, allPages, pages]);
+  const fromRows = selectedSession ? allRows.find((task) => task.session_uuid === selectedSession) : undefined;
   const selected = fromRows ?? (fetched?.session === selectedSession ? fetched.task : null);
   const state: BotTasksState = {
     rows,
@@ -110,6 +112,6 @@ export function useBotTasks(agentUuid: string, botUuid: string, group: BotTaskGr
     selected,
     selectedMissing: Boolean(selectedSession) && !selected && fetched?.session === selectedSession,
   };
-  const loadMore = useCallback(() => setHeld((previous) => (previous.group === group ? { ...previous, count: previous.count + 1 } : previous)), [group]);
+  const loadMore = useCallback(() => setCounts((previous) => ({ ...previous, [group]: previous[group] + 1 })), [group]);
   return { state, reload, loadMore };
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { botEntrySchema, botResumeSchema, botSchema, isBotCreator, isRoleTooLong, parseBotReply, readBotCapability, readBotTaskList, utf8ByteLength } from './botRecords';
+import { botAvatar, botEntrySchema, botResumeSchema, botSchema, isBotCreator, isRoleTooLong, parseBotReply, readBotCapability, readBotTaskList, utf8ByteLength } from './botRecords';
 
 const bot = { uuid: 'bot-1', agent_uuid: 'agt-1', name: 'Team bot', version: 3, created_by: 'user:u1' };
 
@@ -93,5 +93,22 @@ describe('capability and creator', () => {
     [null, false],
   ])('user %j is the creator: %s', (user, expected) => {
     expect(isBotCreator({ created_by: 'user:u1' }, user)).toBe(expected);
+  });
+});
+
+describe('bot avatar', () => {
+  const agent = { type: 'preset' as const, icon: 'agent-4' };
+  it.each([
+    { name: 'its own uploaded image', config: { type: 'custom', custom: { icon_url: ' https://cdn.test/bot.png ' } }, expected: { type: 'custom', imageUrl: 'https://cdn.test/bot.png' } },
+    { name: 'its own preset', config: { type: 'preset', preset: { icon: 'agent-7' } }, expected: { type: 'preset', icon: 'agent-7' } },
+    { name: 'the agent\'s without an icon of its own', config: {}, expected: agent },
+    { name: 'the agent\'s for a custom type without image', config: { type: 'custom', custom: { icon_url: ' ' }, preset: { icon: 'agent-2' } }, expected: agent },
+    { name: 'the agent\'s for an unknown preset', config: { preset: { icon: 'robot' } }, expected: agent },
+  ])('$name', ({ config, expected }) => {
+    expect(botAvatar(config, agent)).toEqual(expected);
+  });
+
+  it('stays without avatar when neither has one', () => {
+    expect(botAvatar({}, null)).toBeNull();
   });
 });

@@ -2,6 +2,8 @@
 // a failed call (the view shows its error and a retry), never a half-read bot.
 import { z } from 'zod';
 
+import { presetAvatarId, type AgentAvatar } from '../../model/agentAvatar';
+
 const nonEmpty = z.string().trim().min(1);
 const text = z.string().catch('');
 
@@ -103,4 +105,17 @@ export function isRoleTooLong(role: string): boolean {
 /** Only the bot's creator gets its settings and delete menu. */
 export function isBotCreator(bot: Pick<Bot, 'created_by'>, userUuid: string | null | undefined): boolean {
   return Boolean(userUuid) && bot.created_by === `user:${userUuid}`;
+}
+
+/**
+ * The avatar the bot speaks under: its own icon when its record names one (an uploaded image or
+ * one of the presets), else its agent's.
+ */
+export function botAvatar(iconConfig: Record<string, unknown>, agentAvatar: AgentAvatar | null): AgentAvatar | null {
+  const custom = iconConfig.custom !== null && typeof iconConfig.custom === 'object' ? (iconConfig.custom as Record<string, unknown>) : undefined;
+  const url = typeof custom?.icon_url === 'string' ? custom.icon_url.trim() : '';
+  if (iconConfig.type === 'custom' && url) return { type: 'custom', imageUrl: url };
+  const preset = iconConfig.preset !== null && typeof iconConfig.preset === 'object' ? (iconConfig.preset as Record<string, unknown>).icon : undefined;
+  const icon = iconConfig.type === 'custom' ? null : presetAvatarId(preset);
+  return icon ? { type: 'preset', icon } : agentAvatar;
 }

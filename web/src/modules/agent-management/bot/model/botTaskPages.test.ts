@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { BotTask } from './botRecords';
-import { botTaskQuery, hasMoreBotTasks, mergeBotTaskPages, SharedRequests } from './botTaskPages';
+import { botTaskQuery, hasMoreBotTasks, mergeBotTaskPages, receiptPageCount, receiptRows, SharedRequests, throughFirstShortPage } from './botTaskPages';
 
 const task = (session_uuid: string, name = session_uuid): BotTask => ({
   session_uuid,
@@ -37,6 +37,27 @@ describe('task pages', () => {
   it('keeps each session once, the first row winning, when a task moves between pages', () => {
     const rows = mergeBotTaskPages([[task('a', 'first'), task('b')], [task('a', 'moved'), task('c')]]);
     expect(rows.map((row) => `${row.session_uuid}:${row.name}`)).toEqual(['a:first', 'b:b', 'c:c']);
+  });
+});
+
+describe('receipt depth', () => {
+  it.each([
+    { name: 'a filter opened deeper than "all"', all: 1, shown: 3, expected: 3 },
+    { name: '"all" opened deeper than the filter', all: 3, shown: 1, expected: 3 },
+    { name: 'nothing opened yet', all: 0, shown: 0, expected: 1 },
+  ])('$name reads $expected pages of every task', ({ all, shown, expected }) => {
+    expect(receiptPageCount(all, shown)).toBe(expected);
+  });
+
+  it('knows the tasks of the filtered pages beyond the pages of "all"', () => {
+    const rows = receiptRows([page(0, 50)], [[task('s3'), task('s170')]]);
+    expect(rows).toHaveLength(51);
+    expect(rows.at(-1)?.session_uuid).toBe('s170');
+  });
+
+  it('drops pages after the first short one', () => {
+    expect(throughFirstShortPage([page(0, 50), page(50, 20), page(100, 50)]).map((p) => p.length)).toEqual([50, 20]);
+    expect(throughFirstShortPage([page(0, 50), page(50, 50)])).toHaveLength(2);
   });
 });
 

@@ -26,6 +26,25 @@ export function mergeBotTaskPages(pages: readonly (readonly BotTask[])[]): BotTa
   return rows;
 }
 
+/**
+ * How many pages of every task the receipts read: as deep as the "all" list has been opened, and
+ * never shallower than the filtered list shown, whose tasks are all among them.
+ */
+export function receiptPageCount(allListPages: number, shownPages: number): number {
+  return Math.max(1, allListPages, shownPages);
+}
+
+/** The tasks the receipts know: every task of the pages of "all", then any the filtered list adds. */
+export function receiptRows(allPages: readonly (readonly BotTask[])[], shownPages: readonly (readonly BotTask[])[]): BotTask[] {
+  return mergeBotTaskPages([...allPages, ...shownPages]);
+}
+
+/** A short page ends the list: pages after it would only repeat what is known. */
+export function throughFirstShortPage<P extends readonly unknown[]>(pages: readonly P[]): P[] {
+  const end = pages.findIndex((page) => page.length < BOT_TASK_PAGE_SIZE);
+  return end === -1 ? [...pages] : pages.slice(0, end + 1);
+}
+
 /** There is more while the last page came back full. */
 export function hasMoreBotTasks(pages: readonly (readonly BotTask[])[]): boolean {
   const last = pages.at(-1);

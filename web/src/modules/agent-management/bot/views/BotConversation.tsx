@@ -10,7 +10,8 @@ import { useSessionStore } from '../../../../session/sessionStore';
 import { Button } from '../../../../ui';
 import { botMainSessionParams, botTaskSessionParams, loadChatPlaygroundPage, type ChatPlaygroundPageProps } from '../../../chat-playground';
 import { botDraftStore } from '../model/botDraftStore';
-import type { Bot, BotTask } from '../model/botRecords';
+import type { AgentAvatar } from '../../model/agentAvatar';
+import { botAvatar, type Bot, type BotTask } from '../model/botRecords';
 import { botReplyContextAliases, botTaskReceipts } from '../model/botReceipts';
 import type { BotTaskGroup } from '../model/botTaskPages';
 import { useBotResume } from '../useBotResume';
@@ -29,8 +30,10 @@ const OFFLINE_STATUSES: ReadonlySet<string> = new Set(['offline', 'suspended', '
 
 export interface BotConversationProps {
   agentUuid: string;
-  agentProfile: { displayName: string; avatar: string | null };
+  agentProfile: { displayName: string; avatar: AgentAvatar | null };
   agentRuntimeStatus: string | null;
+  allowMaintenanceQueue: boolean;
+  onAgentUpgradeStateChange: () => void;
   bot: Bot;
   mainSessionUuid: string;
   mutationsDisabled: boolean;
@@ -39,7 +42,7 @@ export interface BotConversationProps {
 
 type ReplyContext = NonNullable<ChatPlaygroundPageProps['composerReplyContext']>;
 
-export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, bot, mainSessionUuid, mutationsDisabled, menu }: BotConversationProps) {
+export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, allowMaintenanceQueue, onAgentUpgradeStateChange, bot, mainSessionUuid, mutationsDisabled, menu }: BotConversationProps) {
   const { t } = useLocale('chat');
   const [params, setParams] = useSearchParams();
   const location = useLocation();
@@ -70,7 +73,10 @@ export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, b
   const [focusRequest, setFocusRequest] = useState<{ messageId: string; requestKey: number } | undefined>(undefined);
   const [replyContext, setReplyContext] = useState<ReplyContext | undefined>(undefined);
   const [composerFocusKey, setComposerFocusKey] = useState(0);
-  const botIdentity = useMemo(() => ({ agentId: agentUuid, name: bot.name.trim() || agentProfile.displayName, avatar: agentProfile.avatar }), [agentUuid, bot.name, agentProfile]);
+  const botIdentity = useMemo(
+    () => ({ agentId: agentUuid, name: bot.name.trim() || agentProfile.displayName, avatar: botAvatar(bot.icon_config, agentProfile.avatar) }),
+    [agentUuid, bot.name, bot.icon_config, agentProfile],
+  );
 
   const user = useSessionStore((state) => state.currentUser);
   const token = useSessionStore((state) => state.authToken) ?? '';
@@ -127,6 +133,8 @@ export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, b
         agentUuid={agentUuid}
         botIdentity={botIdentity}
         agentRuntimeStatus={agentRuntimeStatus}
+        allowMaintenanceQueue={allowMaintenanceQueue}
+        onAgentUpgradeStateChange={onAgentUpgradeStateChange}
         task={tasks.state.selected}
         missing={tasks.state.selectedMissing || tasks.state.error !== null}
         mutationsDisabled={mutationsDisabled}
@@ -186,6 +194,8 @@ export function BotConversation({ agentUuid, agentProfile, agentRuntimeStatus, b
             replyContextAliases={replyContextAliases}
             messageFocusRequest={focusRequest}
             mutationsDisabled={mutationsDisabled}
+            allowMaintenanceQueue={allowMaintenanceQueue}
+            onAgentUpgradeStateChange={onAgentUpgradeStateChange}
             onAgentReplySettled={() => {
               setActivity((count) => count + 1);
               void reload();

@@ -14,6 +14,8 @@ export interface BotExecutionViewProps {
   agentUuid: string;
   botIdentity: ChatPlaygroundPageProps['botIdentity'];
   agentRuntimeStatus: string | null;
+  allowMaintenanceQueue: boolean;
+  onAgentUpgradeStateChange: () => void;
   task: BotTask | null;
   missing: boolean;
   mutationsDisabled: boolean;
@@ -23,7 +25,7 @@ export interface BotExecutionViewProps {
 }
 
 /** One task's own session, as the agent worked through it. */
-export function BotExecutionView({ agentUuid, botIdentity, agentRuntimeStatus, task, missing, mutationsDisabled, resume, onBack, onRetry }: BotExecutionViewProps) {
+export function BotExecutionView({ agentUuid, botIdentity, agentRuntimeStatus, allowMaintenanceQueue, onAgentUpgradeStateChange, task, missing, mutationsDisabled, resume, onBack, onRetry }: BotExecutionViewProps) {
   const { t } = useLocale('chat');
   const back = (
     <Button variant="ghost" size="sm" onClick={onBack}>
@@ -67,6 +69,8 @@ export function BotExecutionView({ agentUuid, botIdentity, agentRuntimeStatus, t
             agentRuntimeStatus={agentRuntimeStatus ?? undefined}
             botIdentity={botIdentity}
             mutationsDisabled={mutationsDisabled || !task.can_write}
+            allowMaintenanceQueue={allowMaintenanceQueue}
+            onAgentUpgradeStateChange={onAgentUpgradeStateChange}
           />
         </Suspense>
       </div>

@@ -8,6 +8,7 @@ import { accountUuidOf } from '../../../../session/currentUser';
 import { useSessionStore } from '../../../../session/sessionStore';
 import { ActionMenu, AlertDialog, Badge, Button, ErrorStateCard, LoadingStateCard, StateEmpty, toast } from '../../../../ui';
 import { ApprovalActionStateProvider, useApprovalActionStateStore } from '../../../chat-playground';
+import type { AgentAvatar } from '../../model/agentAvatar';
 import { BOT_CAPABILITY_REQUIRED, isBotCreator } from '../model/botRecords';
 import { useBotWorkspace } from '../useBotWorkspace';
 import { BotConversation } from './BotConversation';
@@ -16,7 +17,7 @@ import './botWorkspace.css';
 
 export interface BotWorkspaceProps {
   agentUuid: string;
-  agentProfile: { displayName: string; avatar: string | null };
+  agentProfile: { displayName: string; avatar: AgentAvatar | null };
   agentRuntimeStatus: string | null;
   allowMaintenanceQueue: boolean;
   onAgentUpgradeStateChange: () => void;
@@ -25,7 +26,7 @@ export interface BotWorkspaceProps {
 /** Address parameters that name something inside the deleted bot's conversations. */
 const BOT_PARAMS = ['bot_task', 'bot_view', 'task_view', 'session_uuid', 'source_type', 'message_id', 'run_uuid'];
 
-export function BotWorkspace({ agentUuid, agentProfile, agentRuntimeStatus }: BotWorkspaceProps) {
+export function BotWorkspace({ agentUuid, agentProfile, agentRuntimeStatus, allowMaintenanceQueue, onAgentUpgradeStateChange }: BotWorkspaceProps) {
   const { t } = useLocale('chat');
   const { state, retry: load, create, save, reload, remove, clearError } = useBotWorkspace(agentUuid);
   const [dialog, setDialog] = useState<'settings' | 'delete' | null>(null);
@@ -116,6 +117,8 @@ export function BotWorkspace({ agentUuid, agentProfile, agentRuntimeStatus }: Bo
               agentUuid={agentUuid}
               agentProfile={agentProfile}
               agentRuntimeStatus={agentRuntimeStatus}
+              allowMaintenanceQueue={allowMaintenanceQueue}
+              onAgentUpgradeStateChange={onAgentUpgradeStateChange}
               bot={bot}
               mainSessionUuid={state.mainSessionUuid}
               mutationsDisabled={state.capability.value !== BOT_CAPABILITY_REQUIRED}

@@ -9,13 +9,12 @@ import { registerWorkspaceSlot, type WorkspaceBotSlotProps, type WorkspaceCollab
 function BotSlot({ agentUuid, summary, status, maintenance, onUpgradeStateChange }: WorkspaceBotSlotProps) {
   // Another workspace, agent, user or sign-in starts the bot view afresh: nothing of the previous scope is shown.
   const scope = useSessionStore((store) => [store.currentWorkspaceUuid ?? '', accountUuidOf(store.currentUser) ?? '', store.authToken ?? ''].join('\n'));
-  const avatar = summary?.avatar.type === 'custom' ? summary.avatar.imageUrl : null;
   return (
     <Suspense fallback={null}>
       <BotWorkspaceLazy
         key={`${scope}\n${agentUuid}`}
         agentUuid={agentUuid}
-        agentProfile={{ displayName: summary?.displayName ?? '', avatar }}
+        agentProfile={{ displayName: summary?.displayName ?? '', avatar: summary?.avatar ?? null }}
         agentRuntimeStatus={status}
         allowMaintenanceQueue={maintenance}
         onAgentUpgradeStateChange={onUpgradeStateChange}

@@ -1,10 +1,10 @@
-import { isValidModelId, modelConfigToModelIntelligence, modelIntelligenceToModelConfig, type ChatParticipant, type ChatSendPayload, type ModelIntelligence } from '../../../../chat';
+import { isValidModelId, modelConfigToModelIntelligence, modelIntelligenceToModelConfig, type ChatParticipant, type ChatSendPayload, type ModelIntelligence, type ParticipantAvatar } from '../../../../chat';
 
 /** Who answers in a bot's shared conversation: the agent behind it, under the bot's own name. */
 export interface BotIdentity {
   agentId: string;
   name: string;
-  avatar?: string | null | undefined;
+  avatar?: ParticipantAvatar | null | undefined;
 }
 
 /** A task the user follows up on: the next message of that session replies to the task's source message. */

@@ -25,6 +25,7 @@ import { useObservedLastVisible } from './useObservedLastVisible';
 import { FileDropOverlay } from './FileDropOverlay';
 import { isLongSummary, isNewAgentSummary, LONG_SUMMARY_TOP_GAP_PX, NEAR_TOP_PX } from './scrollRules';
 import { useReasoningCollapse } from './useReasoningCollapse';
+import type { BotIdentity } from '../../model/bot-session/botMainPayload';
 import '../message-list/messageList.css';
 
 export interface ChatLogProps {
@@ -34,6 +35,8 @@ export interface ChatLogProps {
   currentAuthorName?: string | undefined;
   variant?: MessageListVariant;
   showMessageIdentity?: boolean;
+  /** In a bot's conversations: the name and avatar its agent's messages are shown under. */
+  botIdentity?: BotIdentity | undefined;
   showSessionMarker?: boolean;
   hideDefaultEmpty?: boolean;
   renderBody?: RenderMessageBody;
@@ -144,8 +147,9 @@ export function ChatLog(props: ChatLogProps) {
         locale: i18n.language,
         canNavigateReply: props.onNavigateReply !== undefined,
         replyContextAliases: props.replyContextAliases,
+        botIdentity: props.botIdentity,
       }),
-    [shown, props.participants, props.currentAuthorId, props.currentAuthorName, t, i18n.language, props.onNavigateReply, props.replyContextAliases],
+    [shown, props.participants, props.currentAuthorId, props.currentAuthorName, t, i18n.language, props.onNavigateReply, props.replyContextAliases, props.botIdentity],
   );
   const collapse = useReasoningCollapse(shown, metaById, props.reasoningStateScopeKey);
   const lastMessage = shown[shown.length - 1];

@@ -6,6 +6,7 @@ import { Badge, Button, cx, FileTypeBadge } from '../../../../ui';
 import { attachmentPreviewKey, type AttachmentPreviewCache } from '../chat-log/attachmentPreviewCache';
 import type { RenderMessageBody } from './PlainDocumentBody';
 import type { MessageListVariant } from './listItems';
+import { MessageAvatar } from './MessageAvatar';
 import type { MessageRenderMeta } from './renderMeta';
 
 export interface AttachmentAction {
@@ -161,6 +162,7 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
     bareAuthor(nextMessage.authorId) === bareAuthor(message.authorId) &&
     nextMessage.replyToMessageId === message.replyToMessageId;
   const showHeader = !workspace || showIdentity || isTrigger;
+  const showAvatar = showHeader && !isTrigger && (showIdentity || (!meta.isCurrentAuthor && !workspace));
   const canToggle = reasoningCard && message.status !== 'streaming' && hasProcessDetails(message);
   const resultState = workspace && !isReasoning && meta.author.type === 'skill' && !meta.isCurrentAuthor && (message.status === 'failed' || message.status === 'cancelled');
   const recovering = (message.replyRuns?.length ?? 0) > 0 && replyRunsAggregateStatus(message.replyRuns ?? []) === 'recovering';
@@ -187,6 +189,7 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
     >
       {showHeader ? (
         <header className="message-list__header">
+          {showAvatar ? <MessageAvatar avatar={meta.author.avatar} name={meta.author.name} /> : null}
           <span className="message-list__author">{meta.author.name}</span>
           {meta.author.type === 'skill' ? <Badge tone="success">{t(meta.isAgentAuthor ? 'messageList.agentBadge' : 'messageList.skillBadge')}</Badge> : null}
           {message.status === 'failed' ? <Badge tone="danger">{t('messageList.failedBadge')}</Badge> : null}

@@ -1,11 +1,12 @@
-import type { ChatMessage, ChatParticipant } from '../../../../chat';
+import type { ChatMessage, ChatParticipant, ParticipantAvatar } from '../../../../chat';
+import type { BotIdentity } from '../../model/bot-session/botMainPayload';
 import { documentNodeTexts } from '../../model/list-merge/message-text';
 import { anchorIdOf, reasoningKeyOf } from './listItems';
 import { replyTargetOf } from './replyTarget';
 
 export interface MessageRenderMeta {
   anchorId: string;
-  author: { name: string; type: 'member' | 'skill' };
+  author: MessageAuthor;
   isAgentAuthor: boolean;
   isCurrentAuthor: boolean;
   isReasoningMessage: boolean;
@@ -45,11 +46,19 @@ export function dayLabelOf(date: Date, locale: string, translate: Translate, now
   return new Intl.DateTimeFormat(locale, options).format(date);
 }
 
+export interface MessageAuthor {
+  name: string;
+  type: 'member' | 'skill';
+  avatar?: ParticipantAvatar | undefined;
+}
+
 export interface IdentityContext {
   participants: readonly ChatParticipant[];
   currentAuthorId: string | undefined;
   currentAuthorName: string | undefined;
   translate: Translate;
+  /** In a bot's conversations the bot's agent speaks under the bot's name and avatar. */
+  botIdentity?: BotIdentity | undefined;
 }
 
 function findParticipant(participants: readonly ChatParticipant[], authorId: string): ChatParticipant | undefined {
@@ -64,20 +73,37 @@ function findParticipant(participants: readonly ChatParticipant[], authorId: str
   );
 }
 
-/** Who wrote a message, as the list names them. */
-export function resolveIdentity(message: ChatMessage, context: IdentityContext): { name: string; type: 'member' | 'skill' } {
+function authorName(message: ChatMessage, context: IdentityContext, participant: ChatParticipant | undefined, isAgent: boolean): string {
+  const id = message.authorId;
+  const profileName = message.authorProfile?.name?.trim();
+  if (profileName) return profileName;
+  if (participant && !participant.nameIsFallback && participant.name.trim()) return participant.name;
+  if (id === context.currentAuthorId && context.currentAuthorName?.trim()) return context.currentAuthorName;
+  if (isAgent) return context.translate('messageList.identityAgentName');
+  if (id.startsWith('user:')) return context.translate('messageList.identityUserName');
+  return context.translate('messageList.unknownParticipantName');
+}
+
+/** The bot's own identity when the message is its agent's, else none. */
+function botOf(message: ChatMessage, identity: BotIdentity | undefined): BotIdentity | undefined {
+  const agentId = identity?.agentId.trim();
+  if (!identity || !agentId) return undefined;
+  const bare = message.authorId.replace(/^agent:/, '');
+  return bare === agentId || (message.authorProfile?.kind === 'agent' && message.authorProfile.uuid === agentId) ? identity : undefined;
+}
+
+/** Who wrote a message, as the list names and draws them: the bot first, then the profile, then the participant. */
+export function resolveIdentity(message: ChatMessage, context: IdentityContext): MessageAuthor {
   const id = message.authorId;
   const isAgent = id.startsWith('agent:') || message.authorProfile?.kind === 'agent';
   const type = isAgent ? 'skill' : 'member';
   if (id.startsWith('system:') || message.authorProfile?.kind === 'system') return { name: context.translate('messageList.identitySystemName'), type };
-  const profileName = message.authorProfile?.name?.trim();
-  if (profileName) return { name: profileName, type };
   const participant = findParticipant(context.participants, id);
-  if (participant && !participant.nameIsFallback && participant.name.trim()) return { name: participant.name, type };
-  if (id === context.currentAuthorId && context.currentAuthorName?.trim()) return { name: context.currentAuthorName, type };
-  if (isAgent) return { name: context.translate('messageList.identityAgentName'), type };
-  if (id.startsWith('user:')) return { name: context.translate('messageList.identityUserName'), type };
-  return { name: context.translate('messageList.unknownParticipantName'), type };
+  const bot = botOf(message, context.botIdentity);
+  const profileIcon = message.authorProfile?.iconUrl?.trim();
+  const avatar = bot?.avatar ?? (profileIcon ? { type: 'custom' as const, imageUrl: profileIcon } : participant?.avatar);
+  const name = bot?.name.trim() || authorName(message, context, participant, isAgent);
+  return avatar ? { name, type, avatar } : { name, type };
 }
 
 export function isCurrentAuthorMessage(message: ChatMessage, currentAuthorId: string | undefined): boolean {

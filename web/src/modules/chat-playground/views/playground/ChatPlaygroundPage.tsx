@@ -35,6 +35,10 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   headerTitlePrefix?: ReactNode;
   headerTitleSuffix?: ReactNode;
   mutationsDisabled?: boolean;
+  /** The agent is under maintenance: messages may still be written and wait for it; nothing else changes. */
+  allowMaintenanceQueue?: boolean | undefined;
+  /** A newer upgrade or reconnection notice of this agent appeared in the conversation. */
+  onAgentUpgradeStateChange?: (() => void) | undefined;
   onAgentReplyRunningChange?: ((sessionUuid: string, running: boolean) => void) | undefined;
   onAgentReplySettled?: ((sessionUuid: string, requestMessageId?: string) => void) | undefined;
   /** A renamed task, for the host's own lists. */

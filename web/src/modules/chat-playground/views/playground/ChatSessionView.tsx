@@ -11,13 +11,15 @@ import { Composer, type ComposerHandle } from '../composer/Composer';
 import { useConversation, type ConversationInput } from '../conversation/useConversation';
 import type { AttachmentAction } from '../message-list/MessageItem';
 import type { ChatPlaygroundPageProps } from './ChatPlaygroundPage';
-import { composerDisabledReasonKey, refusesMessages } from './disabledReason';
+import { composerDisabledReasonKey, isAgentStatusUnavailable, refusesMessages } from './disabledReason';
 import { useChatSending } from './useChatSending';
 import { useQuickSkills } from './useQuickSkills';
 import { useCompleteTask } from './useCompleteTask';
 import { useSessionControls } from './useSessionControls';
 import { useMessageBody } from './useMessageBody';
 import { useSharedSession } from './useSharedSession';
+import { useAgentReadiness } from './useAgentReadiness';
+import { composerQueuesWhileUnavailable } from '../../model/runtime/agentReadiness';
 import { SessionHeader } from '../header/SessionHeader';
 import { TaskInsightPanel } from '../task-insight/TaskInsightPanel';
 import type { InsightSink } from '../../model/task-insight/tapTaskInsights';
@@ -49,10 +51,18 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
   const agentUuid = page.agentUuid ?? agent?.agentUuid;
   const controls = useSessionControls({ sessionUuid: session, agentUuid, detail: state.detail, onDetail: patchDetail, demo: state.demo });
-  const refreshDetail = useCallback(() => {
-    if (state.demo) return;
-    void loadSessionDetail(session, t, { showErrorToast: false, forceRefresh: true }).then(conversation.mergeLoadedDetail, () => undefined);
-  }, [state.demo, session, t, conversation.mergeLoadedDetail]);
+  const { mergeLoadedDetail } = conversation;
+  const readDetail = useCallback(async () => {
+    if (state.demo) return undefined;
+    try {
+      const detail = await loadSessionDetail(session, t, { showErrorToast: false, forceRefresh: true });
+      mergeLoadedDetail(detail);
+      return detail;
+    } catch {
+      return undefined;
+    }
+  }, [state.demo, session, t, mergeLoadedDetail]);
+  const refreshDetail = useCallback(() => void readDetail(), [readDetail]);
   const onSettled = useCallback(() => {
     page.onAgentReplySettled?.(session);
     refreshDetail();
@@ -117,6 +127,18 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   // The shared conversation confirms each message before the composer lets it go, with the bot's settings.
   const confirmsSends = shared.isShared || isBotMain;
   const botModel = isBotMain ? botModelIntelligence(page.botModel) : undefined;
+  const isBotSession = isBotMain || (page.sessionContext?.sourceType ?? state.detail?.sourceType) === 'bot_task';
+  const allowMaintenanceQueue = page.allowMaintenanceQueue === true;
+  const readiness = useAgentReadiness({
+    agentUuid,
+    messages: state.messages,
+    ready: Boolean(state.bootstrapped) && !state.isLoadingInitial && !state.demo,
+    allowMaintenanceQueue,
+    onAgentUpgradeStateChange: page.onAgentUpgradeStateChange,
+    refreshDetail: readDetail,
+  });
+  const agentStatus = page.agentRuntimeStatus ?? agent?.status;
+  const queuesWhileUnavailable = composerQueuesWhileUnavailable({ allowMaintenanceQueue, botMain: isBotMain, agentStatus, agentUuid, agents: state.detail?.agents ?? [] });
   const reasonKey = state.demo
     ? undefined
     : composerDisabledReasonKey({
@@ -125,15 +147,20 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         agent,
         agentRuntimeStatus: page.agentRuntimeStatus,
         model: controls.modelState,
+        queuesWhileUnavailable,
+        waitingForAgent: readiness.waitingForAgent,
       });
   const disabled = Boolean(page.mutationsDisabled) || refusesMessages(state.detail);
+  // Everything but writing messages: off through maintenance, while the agent reconnects, and
+  // while it cannot run anything.
+  const mutationsOff = disabled || allowMaintenanceQueue || readiness.waitingForAgent || isAgentStatusUnavailable(agentStatus);
 
   const plans = usePlanPanel({
     workspaceUuid: props.workspaceUuid,
     sessionUuid: session,
     messages: state.messages,
     detail: state.detail,
-    canAct: !disabled && !state.demo,
+    canAct: !mutationsOff && !state.demo,
     demo: state.demo,
     sourceType: page.sessionContext?.sourceType ?? state.detail?.sourceType,
     shared: shared.isShared,
@@ -161,7 +188,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
   const attachments = useAttachmentPreview(session);
   const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail, onTaskUpdated: page.onTaskUpdated });
-  const canComplete = !state.demo && !page.sessionContext && !page.mutationsDisabled && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
+  const canComplete = !state.demo && !page.sessionContext && !mutationsOff && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const title = state.detail?.title || state.title || props.fallbackTitle;
@@ -183,7 +210,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     [onSendMessage, t],
   );
   const secrets = useSecretsEntry(
-    state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: disabled }),
+    state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: mutationsOff }),
   );
   const original = useOriginalNavigation({
     messages: state.messages,
@@ -265,6 +292,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             renderBody={renderBody}
             messages={plans.listed}
             participants={participants}
+            showMessageIdentity={isBotSession}
+            botIdentity={isBotSession ? page.botIdentity : undefined}
             currentAuthorId={props.currentAuthorId}
             currentAuthorName={props.currentAuthorName}
             variant="workspace"
@@ -304,7 +333,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           disabled={disabled}
           sendDisabledReason={
             reasonKey && (reasonKey.startsWith('composerSession') || !shared.reason)
-              ? t(reasonKey.startsWith('modelConfiguration.') ? reasonKey : `page.${reasonKey}`)
+              ? t(reasonKey.includes('.') ? reasonKey : `page.${reasonKey}`)
               : shared.reason
                 ? t(`page.${shared.reason.key}`, shared.reason.values ?? {})
                 : undefined

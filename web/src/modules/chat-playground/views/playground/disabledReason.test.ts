@@ -15,6 +15,9 @@ describe('composer disabled reason, first that holds', () => {
     { name: 'deleted agent', input: { ...ready, agent: agent('deleted') }, key: 'composerAgentUnavailableDisabledReason' },
     { name: 'model failed', input: { ...ready, model: { ...ready.model, failed: true } }, key: 'modelConfiguration.loadFailed' },
     { name: 'model saving', input: { ...ready, model: { ...ready.model, saving: true } }, key: 'modelConfiguration.loading' },
+    { name: 'an offline agent whose messages may queue', input: { ...ready, agent: agent('offline'), queuesWhileUnavailable: true }, key: undefined },
+    { name: 'queuing still needs the model', input: { ...ready, agent: agent('offline'), queuesWhileUnavailable: true, model: { ...ready.model, failed: true } }, key: 'modelConfiguration.loadFailed' },
+    { name: 'a reconnected agent being checked', input: { ...ready, waitingForAgent: true }, key: 'messageList.agentUpgrade.connectionReady' },
     { name: 'reasoning no longer supported', input: { ...ready, model: { ...ready.model, reasoningInvalid: true } }, key: 'modelConfiguration.reselect' },
   ])('$name', ({ input, key }) => {
     expect(composerDisabledReasonKey(input)).toBe(key);

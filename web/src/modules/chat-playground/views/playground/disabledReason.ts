@@ -1,10 +1,7 @@
 import type { ChatParticipant, ChatSessionDetail } from '../../../../chat';
+import { isUnavailableStatus } from '../../model/runtime/agentReadiness';
 
-const UNAVAILABLE: ReadonlySet<string> = new Set(['creating', 'offline', 'suspend', 'inactive', 'deleted']);
-
-export function isAgentStatusUnavailable(status: string | undefined): boolean {
-  return status !== undefined && UNAVAILABLE.has(status.trim().toLowerCase());
-}
+export const isAgentStatusUnavailable = isUnavailableStatus;
 
 export interface DisabledReasonInput {
   detailLoading: boolean;
@@ -12,13 +9,18 @@ export interface DisabledReasonInput {
   agent?: ChatParticipant | undefined;
   agentRuntimeStatus?: string | undefined;
   model: { failed: boolean; ready: boolean; saving: boolean; reasoningInvalid: boolean };
+  /** Messages may be written although the agent cannot take them now (they wait for it). */
+  queuesWhileUnavailable?: boolean | undefined;
+  /** The agent reconnected and its availability is being checked. */
+  waitingForAgent?: boolean | undefined;
 }
 
 /** The first reason that holds, as a chat text key. */
 export function composerDisabledReasonKey(input: DisabledReasonInput): string | undefined {
   if (input.detailFailed) return 'composerSessionLoadFailedDisabledReason';
   if (input.detailLoading) return 'composerSessionLoadingDisabledReason';
-  const status = (input.agentRuntimeStatus ?? input.agent?.status)?.trim().toLowerCase();
+  const status = input.queuesWhileUnavailable ? undefined : (input.agentRuntimeStatus ?? input.agent?.status)?.trim().toLowerCase();
+  if (input.waitingForAgent) return 'messageList.agentUpgrade.connectionReady';
   if (status === 'suspend' || status === 'suspended') return 'composerAgentSuspendedDisabledReason';
   if (status === 'offline') return 'composerAgentOfflineDisabledReason';
   if (isAgentStatusUnavailable(status)) return 'composerAgentUnavailableDisabledReason';
