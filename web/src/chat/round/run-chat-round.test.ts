@@ -218,6 +218,28 @@ describe('runChatRound', () => {
     expect(last.content.nodes.at(-1)).toEqual(paragraph('t:responses.failure.paragraph'));
   });
 
+  it.each([
+    { status: 'failed', last: 'fail-reasoning' },
+    { status: 'cancelled', last: 'cancel-reasoning' },
+    { status: 'completed', last: 'complete-reasoning' },
+  ])('a run known only from the stream that ends $status ends the round while the stream stays open', async ({ status, last }) => {
+    configureSessionStreams({ transport: new ScriptedTransport([{ events: [runEvent(1, 'running'), runEvent(2, status)], hang: true }]) });
+    const operations: ChatRoundOperation[] = [];
+    for await (const operation of runChatRound(
+      {
+        sessionUuid: 's1',
+        currentAuthorId: 'user:me',
+        payload: { text: 'hi', content: documentOf(paragraph('hi')), mentionedTargetIds: [], mentionEntities: [], attachments: [] },
+        participants: [{ id: 'agent:a1', type: 'skill', agentUuid: 'a1', name: 'A', title: 'A', mentionKey: 'a' }],
+        translate,
+      },
+      messages(() => Promise.resolve(sendAnswer())),
+    )) {
+      operations.push(operation);
+    }
+    expect(types(operations).at(-1)).toBe(last);
+  });
+
   it('a stream that ends with nothing collected fails the live message', async () => {
     const done = await run([]);
     expect(types(done).at(-1)).toBe('fail-reasoning');
