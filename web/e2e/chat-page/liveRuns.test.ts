@@ -50,7 +50,7 @@ it('Stop clears when a run of a question the page did not send ends', async () =
   await page.close();
 }, 60_000);
 
-const runEvent = (session: string, request: string, status: string, revision: number) => ({
+const runEvent = (session: string, request: string, status: string, revision: number): { type: string; payload: { reply_run: Record<string, unknown> } & Record<string, unknown> } => ({
   type: 'reply_run',
   payload: {
     event_type: 'reply_run',
@@ -78,5 +78,41 @@ it.each([
   await page.locator(stopButton).waitFor({ timeout: 10_000 });
   await chat.control('POST', `/__test/sessions/${session}/events`, { events: [runEvent(session, request, 'failed', 2)] });
   await page.locator(stopButton).waitFor({ state: 'detached', timeout: 10_000 });
+  await page.close();
+}, 60_000);
+
+it('an answer the stream leaves cut is read again from history, past a failed read, and shows once in full', async () => {
+  const session = 'live-output-recovery';
+  await prepareChatSession(chat, session, null);
+  const page = await openChatSession(chat, session);
+  const at = new Date().toISOString();
+  const question = { message_uuid: 'q-rec', sender_id: 'user:someone-else', content: 'how far is the backup?', created_at: at };
+  const full = 'The backup finished at 02:10 and holds 14 GB.';
+  const delta = (seq: number, content: string) => ({
+    type: 'chat:agent_delta',
+    payload: {
+      session_uuid: session,
+      sender_id: `agent:${CHAT_AGENT}`,
+      content,
+      metadata: { schema_version: 'agent-output-stream@1', answer_message_uuid: 'ans-rec', reply_to_message_uuid: 'q-rec', reply_run_id: 'run-q-rec', round: 1, attempt: 1, stream_seq: seq, phase: 'final_answer', kind: 'content' },
+    },
+  });
+  const completed = runEvent(session, 'q-rec', 'completed', 2);
+  completed.payload.reply_run.answer_message_uuid = 'ans-rec';
+  // The service stored the whole answer, but its message never reaches the stream.
+  await chat.control('PUT', `/__test/history/${session}`, {
+    messages: [
+      { id: 1, session_uuid: session, ...question },
+      { id: 2, session_uuid: session, message_uuid: 'ans-rec', sender_id: `agent:${CHAT_AGENT}`, content: full, reply_to_uuid: 'q-rec', metadata: { reply_run_id: 'run-q-rec' }, created_at: at },
+    ],
+  });
+  await chat.control('POST', `/__test/history/${session}/faults`, { bootstrap: 1 });
+  await chat.control('POST', `/__test/sessions/${session}/events`, {
+    events: [{ type: 'message.created', payload: question }, runEvent(session, 'q-rec', 'running', 1), delta(1, 'The backup '), delta(2, 'finished'), completed],
+  });
+  await page.getByText(full).waitFor({ timeout: 10_000 });
+  await page.waitForTimeout(500);
+  expect(await page.getByText(full).count()).toBe(1);
+  expect(await page.getByText('The backup finished', { exact: true }).count()).toBe(0);
   await page.close();
 }, 60_000);

@@ -21,6 +21,7 @@ import { hasActiveRun } from '../../model/rounds/activeRuns';
 import { applyRoundOperation } from '../../model/rounds/applyRoundOperation';
 import { addSendEcho, hasSendEcho, removeSendEcho, type SendEchoMarks } from '../../model/session-cache/sendEcho';
 import { sessionQueues, type QueuedTask } from './executionQueues';
+import { activeHostRuns, requestOfHostRun, type HostReplyRun } from '../../model/live/hostReplyRuns';
 
 /** Updates of a live answer land together, at most every 160 ms; the latest wins. */
 export const ROUND_UPDATE_COALESCE_MS = 160;
@@ -35,6 +36,8 @@ export interface SendingInput {
   mutate: Mutate;
   /** The page may start rounds: bootstrap done, nothing loading. */
   ready: boolean;
+  /** The host's reply runs of the session: one still active counts as a running answer. */
+  hostReplyRuns?: readonly HostReplyRun[] | undefined;
   onSettled?: () => void;
 }
 
@@ -173,7 +176,7 @@ export function useChatSending(input: SendingInput) {
     [sessionUuid, input.currentAuthorId, t, flush, mutate, cancelRequest],
   );
 
-  const isTaskRunning = roundRunning || hasActiveRun(input.messages, settledRequests);
+  const isTaskRunning = roundRunning || hasActiveRun(input.messages, settledRequests) || activeHostRuns(input.hostReplyRuns, input.messages, settledRequests).length > 0;
 
   const onSendMessage = useCallback(
     (payload: ChatSendPayload): boolean => {
@@ -206,7 +209,11 @@ export function useChatSending(input: SendingInput) {
   const onStopRunningTask = useCallback(() => {
     const messages = latest.current.messages;
     const streaming = [...messages].reverse().find((message) => message.status === 'streaming' && (message.replyToMessageId || message.replyRuns?.length));
-    const request = streaming?.replyToMessageId ?? streaming?.replyRuns?.find((run) => !isTerminalReplyRunStatus(run.status))?.requestMessageUuid ?? boundRequest.current;
+    const request =
+      streaming?.replyToMessageId ??
+      streaming?.replyRuns?.find((run) => !isTerminalReplyRunStatus(run.status))?.requestMessageUuid ??
+      boundRequest.current ??
+      requestOfHostRun(latest.current.hostReplyRuns, messages);
     if (request) {
       cancelRequest(request);
       return;
