@@ -1,3 +1,4 @@
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 
 import { startChatHarness, type ChatHarness } from '../chat-history/chatHarness';
@@ -20,36 +21,6 @@ interface SessionLog {
 const sessionLog = async (session: string) => (await chat.control('GET', `/__test/sessions/${session}`)) as SessionLog;
 const stopButton = '.composer__send[data-mode="stop"]';
 
-it('Stop clears when a reply run known only from the stream ends', async () => {
-  const session = 'live-run-stream-only';
-  await prepareChatSession(chat, session, null);
-  const page = await openChatSession(chat, session);
-  await askInComposer(page, 'is the backup done?');
-  await expect.poll(async () => (await sessionLog(session)).messages.length, { timeout: 10_000 }).toBe(1);
-  const question = (await sessionLog(session)).events.find((event) => event.type === 'message.created')?.payload?.message_uuid;
-  expect(question).toBeTruthy();
-  const answer = 'The backup finished at 02:10 and holds 14 GB.';
-  await chat.control('POST', `/__test/sessions/${session}/answer`, { request_uuid: question, text: answer, sender_id: `agent:${CHAT_AGENT}`, chunk_size: 6, batch: 1, interval_ms: 40 });
-  await page.locator(stopButton).waitFor({ timeout: 10_000 });
-  await page.getByText(answer).waitFor({ timeout: 20_000 });
-  await page.locator(stopButton).waitFor({ state: 'detached', timeout: 10_000 });
-  await page.close();
-}, 60_000);
-
-it('Stop clears when a run of a question the page did not send ends', async () => {
-  const session = 'live-run-foreign';
-  await prepareChatSession(chat, session, null);
-  const page = await openChatSession(chat, session);
-  const request = 'msg-foreign-1';
-  await chat.control('POST', `/__test/sessions/${session}/events`, { events: [{ type: 'message.created', payload: { message_uuid: request, sender_id: 'user:someone-else', content: 'status of the backup?', created_at: new Date().toISOString() } }] });
-  const answer = 'The nightly backup is still copying the archive tier.';
-  await chat.control('POST', `/__test/sessions/${session}/answer`, { request_uuid: request, text: answer, sender_id: `agent:${CHAT_AGENT}`, chunk_size: 6, batch: 1, interval_ms: 40 });
-  await page.locator(stopButton).waitFor({ timeout: 10_000 });
-  await page.getByText(answer).waitFor({ timeout: 20_000 });
-  await page.locator(stopButton).waitFor({ state: 'detached', timeout: 10_000 });
-  await page.close();
-}, 60_000);
-
 const runEvent = (session: string, request: string, status: string, revision: number): { type: string; payload: { reply_run: Record<string, unknown> } & Record<string, unknown> } => ({
   type: 'reply_run',
   payload: {
@@ -59,24 +30,34 @@ const runEvent = (session: string, request: string, status: string, revision: nu
   },
 });
 
+/** A question in the session, sent from the page (its send answered without runs) or by another user; its uuid. */
+async function ask(page: Page, session: string, own: boolean): Promise<string> {
+  if (!own) {
+    const request = `msg-other-${session}`;
+    await chat.control('POST', `/__test/sessions/${session}/events`, { events: [{ type: 'message.created', payload: { message_uuid: request, sender_id: 'user:someone-else', content: 'status of the backup?', created_at: new Date().toISOString() } }] });
+    return request;
+  }
+  await askInComposer(page, 'is the backup done?');
+  await expect.poll(async () => (await sessionLog(session)).messages.length, { timeout: 10_000 }).toBe(1);
+  return (await sessionLog(session)).events.find((event) => event.type === 'message.created')?.payload?.message_uuid ?? '';
+}
+
 it.each([
-  { name: 'the page sent', own: true },
-  { name: 'another user sent', own: false },
-])('Stop clears when the run of a question $name fails over the stream', async ({ own }) => {
-  const session = `live-run-failed-${own ? 'own' : 'other'}`;
+  { name: 'the page sent, answered', own: true, answered: true },
+  { name: 'another user sent, answered', own: false, answered: true },
+  { name: 'the page sent, failing', own: true, answered: false },
+  { name: 'another user sent, failing', own: false, answered: false },
+])('Stop clears when the run of a question $name over the stream alone ends', async ({ own, answered }) => {
+  const session = `live-run-${own ? 'own' : 'other'}-${answered ? 'answered' : 'failed'}`;
   await prepareChatSession(chat, session, null);
   const page = await openChatSession(chat, session);
-  let request = 'msg-other-failed';
-  if (own) {
-    await askInComposer(page, 'rebuild the index');
-    await expect.poll(async () => (await sessionLog(session)).messages.length, { timeout: 10_000 }).toBe(1);
-    request = (await sessionLog(session)).events.find((event) => event.type === 'message.created')?.payload?.message_uuid ?? '';
-  } else {
-    await chat.control('POST', `/__test/sessions/${session}/events`, { events: [{ type: 'message.created', payload: { message_uuid: request, sender_id: 'user:someone-else', content: 'rebuild the index', created_at: new Date().toISOString() } }] });
-  }
-  await chat.control('POST', `/__test/sessions/${session}/events`, { events: [runEvent(session, request, 'running', 1)] });
+  const request = await ask(page, session, own);
+  const answer = 'The backup finished at 02:10 and holds 14 GB.';
+  if (answered) await chat.control('POST', `/__test/sessions/${session}/answer`, { request_uuid: request, text: answer, sender_id: `agent:${CHAT_AGENT}`, chunk_size: 6, batch: 1, interval_ms: 40 });
+  else await chat.control('POST', `/__test/sessions/${session}/events`, { events: [runEvent(session, request, 'running', 1)] });
   await page.locator(stopButton).waitFor({ timeout: 10_000 });
-  await chat.control('POST', `/__test/sessions/${session}/events`, { events: [runEvent(session, request, 'failed', 2)] });
+  if (answered) await page.getByText(answer).waitFor({ timeout: 20_000 });
+  else await chat.control('POST', `/__test/sessions/${session}/events`, { events: [runEvent(session, request, 'failed', 2)] });
   await page.locator(stopButton).waitFor({ state: 'detached', timeout: 10_000 });
   await page.close();
 }, 60_000);

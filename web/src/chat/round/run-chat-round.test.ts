@@ -54,8 +54,9 @@ const runEvent = (sequence: number, status: string, answer?: string) => ({
   },
 });
 
-async function run(events: unknown[], send: SessionMessageTransport['send'] = () => Promise.resolve(sendAnswer())): Promise<ChatRoundOperation[]> {
-  configureSessionStreams({ transport: new ScriptedTransport([{ events, hang: false }]) });
+/** The operations of one round over `events`; with `hang` the stream stays open after them. */
+async function run(events: unknown[], send: SessionMessageTransport['send'] = () => Promise.resolve(sendAnswer()), hang = false): Promise<ChatRoundOperation[]> {
+  configureSessionStreams({ transport: new ScriptedTransport([{ events, hang }]) });
   const operations: ChatRoundOperation[] = [];
   for await (const operation of runChatRound(
     {
@@ -223,20 +224,7 @@ describe('runChatRound', () => {
     { status: 'cancelled', last: 'cancel-reasoning' },
     { status: 'completed', last: 'complete-reasoning' },
   ])('a run known only from the stream that ends $status ends the round while the stream stays open', async ({ status, last }) => {
-    configureSessionStreams({ transport: new ScriptedTransport([{ events: [runEvent(1, 'running'), runEvent(2, status)], hang: true }]) });
-    const operations: ChatRoundOperation[] = [];
-    for await (const operation of runChatRound(
-      {
-        sessionUuid: 's1',
-        currentAuthorId: 'user:me',
-        payload: { text: 'hi', content: documentOf(paragraph('hi')), mentionedTargetIds: [], mentionEntities: [], attachments: [] },
-        participants: [{ id: 'agent:a1', type: 'skill', agentUuid: 'a1', name: 'A', title: 'A', mentionKey: 'a' }],
-        translate,
-      },
-      messages(() => Promise.resolve(sendAnswer())),
-    )) {
-      operations.push(operation);
-    }
+    const operations = await run([runEvent(1, 'running'), runEvent(2, status)], undefined, true);
     expect(types(operations).at(-1)).toBe(last);
   });
 

@@ -100,7 +100,7 @@ export function stripStaleRuns(messages: readonly ChatMessage[], staleRunIds: re
 }
 
 /** Key of a session's run set: changes whenever a run's status, revision or sequence does. */
-export function replyRunSetKey(sessionUuid: string, runs: readonly ReplyRun[]): string {
+export function replyRunSetKey(sessionUuid: string, runs: readonly RunVersion[]): string {
   const parts = runs.map((run) => [run.id, run.status, run.revision, run.lastEventSequence].join(':')).sort();
   return [sessionUuid, ...parts].join('\u0000');
 }

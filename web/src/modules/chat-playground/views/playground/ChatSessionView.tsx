@@ -34,6 +34,7 @@ import { OutputPreviewsContext, useSessionOutputPreviews } from '../process/Outp
 import { hostRunsOf, settledRunIdsOfLatestRequest } from '../../model/live/hostReplyRuns';
 import { useSessionTitle } from './useSessionTitle';
 import { useOutputRecovery } from '../process/useOutputRecovery';
+import { useStaleSnapshotRefresh } from '../conversation/useStaleSnapshotRefresh';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -218,7 +219,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   });
   const { withPlanCards } = plans;
   const outputPreviews = useSessionOutputPreviews(state.demo ? undefined : session, plans.listed);
-  useOutputRecovery(state.demo ? undefined : session, state.messages, mutate);
+  useOutputRecovery(state.demo ? undefined : session, state.messages, mutate, state.detail?.status === 'completed');
+  useStaleSnapshotRefresh(session, page.sessionReplyRunSnapshots);
   const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
   const { renderMessageSupplement } = page;
   const listed = plans.listed;

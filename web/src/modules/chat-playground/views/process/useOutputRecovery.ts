@@ -18,7 +18,7 @@ const FIRST_PAGE = 20;
  * answer without its message (the stream ended or went quiet), the first history page is read
  * again, at most three times, and the answer found there joins the list. Failures stay silent.
  */
-export function useOutputRecovery(sessionUuid: string | undefined, messages: readonly ChatMessage[], mutate: Mutate): void {
+export function useOutputRecovery(sessionUuid: string | undefined, messages: readonly ChatMessage[], mutate: Mutate, sessionCompleted = false): void {
   const { t } = useTranslation('chat');
   const projection = useMemo(() => (sessionUuid ? getSessionStreamController(sessionUuid).outputProjection : undefined), [sessionUuid]);
   const subscribe = useMemo(() => (projection ? (listener: () => void) => projection.subscribe(listener) : noSubscription), [projection]);
@@ -28,6 +28,21 @@ export function useOutputRecovery(sessionUuid: string | undefined, messages: rea
     latest.current = messages;
   }, [messages]);
   const tried = useRef(new Set<string>());
+
+  // The runs the list shows (from history as well as live) settle the answers they produced; a
+  // completed session has no answer left to stream.
+  useEffect(() => {
+    if (!projection) return;
+    projection.beginBatch();
+    try {
+      for (const message of messages) for (const run of message.replyRuns ?? []) projection.observeRun(run);
+    } finally {
+      projection.endBatch();
+    }
+  }, [projection, messages]);
+  useEffect(() => {
+    if (projection && sessionCompleted) projection.completeSession();
+  }, [projection, sessionCompleted]);
   const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
 
   useEffect(() => {
