@@ -94,7 +94,14 @@ it('a task whose reply runs, as its list knows, opens with Stop', async () => {
   expect(await page.locator('.composer__send[data-mode="stop"]').count()).toBe(0);
   await rowOf(page, SECOND).click();
   await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
-  await page.locator('.composer__send[data-mode="stop"]').waitFor({ timeout: 10_000 });
+  const stop = page.locator('.composer__send[data-mode="stop"]');
+  await stop.waitFor({ timeout: 10_000 });
+  // Its request is not known yet: Stop goes out once the stream shows the run.
+  await stop.click();
+  const at = new Date().toISOString();
+  const streamed = { ...run, session_uuid: SECOND, workspace_uuid: 'ws-loopback', created_at: at, updated_at: at };
+  await control('POST', `/__test/sessions/${SECOND}/events`, { events: [{ type: 'reply_run', payload: { event_type: 'reply_run', timestamp: at, reply_run: streamed } }] });
+  await vi.waitFor(async () => expect(((await control('GET', `/__test/sessions/${SECOND}`)) as { cancels: string[] }).cancels).toEqual(['q-open']), { timeout: 10_000 });
 }, 60_000);
 
 it('opening a task gives its composer the focus, and the title its list learns shows in the chat unless older', async () => {

@@ -72,6 +72,7 @@ export function useChatSending(input: SendingInput) {
   const payloads = useRef(new Map<string, ChatSendPayload>());
   const boundRequest = useRef<string | undefined>(undefined);
   const stopWanted = useRef(false);
+  const hostStopWanted = useRef(false);
   const cancelling = useRef(new Set<string>());
   const retrying = useRef(new Set<string>());
   const [settledRequests, setSettledRequests] = useState<ReadonlySet<string>>(() => new Set());
@@ -220,7 +221,21 @@ export function useChatSending(input: SendingInput) {
     }
     // The send is not answered yet: the stop goes out as soon as the request is known.
     if (roundRunning) stopWanted.current = true;
+    // A run only the host knows of: its request is cancelled once the list shows the run.
+    else if (activeHostRuns(latest.current.hostReplyRuns, messages).length > 0) hostStopWanted.current = true;
   }, [cancelRequest, roundRunning]);
+
+  useEffect(() => {
+    if (!hostStopWanted.current) return;
+    if (activeHostRuns(input.hostReplyRuns, input.messages).length === 0) {
+      hostStopWanted.current = false;
+      return;
+    }
+    const request = requestOfHostRun(input.hostReplyRuns, input.messages);
+    if (!request) return;
+    hostStopWanted.current = false;
+    cancelRequest(request);
+  }, [input.hostReplyRuns, input.messages, cancelRequest]);
 
   const onRetryMessage = useCallback(
     (message: ChatMessage) => {
