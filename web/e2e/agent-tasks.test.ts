@@ -213,6 +213,10 @@ describe('agent task list', () => {
     await preview.waitFor({ state: 'detached' });
     await page.keyboard.press('Enter');
     await vi.waitFor(() => expect(sessionOf(page)).toBe(SECOND));
+    // The opened task's composer takes the focus; the row's actions follow the row in the tab order.
+    await vi.waitFor(async () => expect(await page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('combobox'));
+    await second.focus();
+    await page.keyboard.press('Escape');
     await page.keyboard.press('Tab');
     expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toMatch(/^打开任务“.+”的操作$/);
     await page.getByRole('tab', { name: '已完成' }).click();

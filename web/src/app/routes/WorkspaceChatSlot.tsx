@@ -19,14 +19,15 @@ const ChatPlaygroundPage = lazy(loadChatPlaygroundPage);
 export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutationsDisabled, maintenance, pendingFirstMessage, onBack, onUpgradeStateChange }: WorkspaceChatSlotProps) {
   const { t } = useLocale('agents');
   const [query] = useSearchParams();
-  const task = useWorkspaceTaskChat(agentUuid, sessionUuid, pendingFirstMessage);
+  const task = useWorkspaceTaskChat(agentUuid, sessionUuid, pendingFirstMessage, Boolean(onBack));
   const sourceType = query.get('source_type')?.trim();
   if (!sessionUuid && !task.draftEmptyState) return null;
   return (
     <div className="agent-workspace-chat">
       <Suspense fallback={null}>
         <ChatPlaygroundPage
-          key={sessionUuid ?? task.draftTaskKey}
+          // The session created for the draft keeps the draft's page until its first message is through.
+          key={task.handsOffDraft ? task.draftTaskKey : (sessionUuid ?? task.draftTaskKey)}
           embedded
           // A task session comes from the address, where the page may edit and complete it; the
           // run sessions shown with a way back stay read as runs.
@@ -37,7 +38,7 @@ export function WorkspaceChatSlot({ agentUuid, sessionUuid, summary, chatMutatio
           allowMaintenanceQueue={maintenance}
           onAgentUpgradeStateChange={onUpgradeStateChange}
           {...task.pageProps}
-          {...(!sessionUuid && task.draftEmptyState ? { draftEmptyState: <TaskDraftHero state={task.draftEmptyState} /> } : {})}
+          {...((!sessionUuid || task.handsOffDraft) && task.draftEmptyState ? { draftEmptyState: <TaskDraftHero state={task.draftEmptyState} /> } : {})}
           {...(onBack
             ? {
                 headerLeadingActions: (

@@ -14,6 +14,9 @@ function callbacks(overrides: Partial<AgentTaskCallbacks> = {}): AgentTaskCallba
     onDraftSessionCreate: vi.fn(async () => ({ session_uuid: 'ses-1' })),
     onPrepareDraftSession: vi.fn(async () => ({ session_uuid: ' ses-2 ' })),
     draftEmptyState: null,
+    draftHero: { title: 'What can I do for you?', cards: [] },
+    draftSessionHandoff: null,
+    composerFocusRequestKey: undefined,
     ...overrides,
   };
 }
@@ -38,6 +41,16 @@ describe('the chat page speaking to the task list', () => {
     await expect(props.onDraftSessionCreate?.(choice)).resolves.toBe('ses-1');
     await expect(props.onPrepareDraftSession?.(choice)).resolves.toBe('ses-2');
     expect(list.onPrepareDraftSession).toHaveBeenCalledWith('agent-task:agt:3', choice);
+    // The created session is handed the draft of this key.
+    expect(list.onDraftSessionCreate).toHaveBeenCalledWith(choice, 'agent-task:agt:3');
+  });
+
+  it('hands over the draft hand-off and the composer focus key', () => {
+    const handoff = { draftTaskKey: 'k', sessionUuid: 'ses-1', title: 'New Task' };
+    const props = taskPageProps(callbacks({ draftSessionHandoff: handoff, composerFocusRequestKey: '3' }), 'k');
+    expect(props.draftSessionHandoff).toEqual(handoff);
+    expect(props.composerFocusRequestKey).toBe('3');
+    expect(taskPageProps(callbacks(), 'k').draftSessionHandoff).toBeUndefined();
   });
 
   it('a creation the list refuses reaches the page as a failure', async () => {
@@ -67,10 +80,12 @@ describe('the chat page speaking to the task list', () => {
   it('passes replies running and settling through', () => {
     const list = callbacks();
     const props = taskPageProps(list, 'k');
-    props.onAgentReplyRunningChange?.('s', true);
+    props.onAgentReplyRunningChange?.('s', true, []);
+    props.onAgentReplyRunningChange?.('s', false, ['run-1', 'run-2']);
     props.onAgentReplySettled?.('s', 'msg-1');
     props.onUserMessageSubmitted?.('s', 'hello');
-    expect(list.onAgentReplyRunningChange).toHaveBeenCalledWith('s', true);
+    expect(list.onAgentReplyRunningChange).toHaveBeenCalledWith('s', true, []);
+    expect(list.onAgentReplyRunningChange).toHaveBeenCalledWith('s', false, ['run-1', 'run-2']);
     expect(list.onAgentReplySettled).toHaveBeenCalledWith('s');
     expect(list.onUserMessageSubmitted).toHaveBeenCalledWith('s', 'hello');
   });

@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 
-import { useAgentTaskCallbacks, type AgentTaskCallbacks, type DraftSessionChoice, type TaskDraftEmptyState } from '../../modules/agent-management';
+import { useAgentTaskCallbacks, useAgentTaskInputs, type AgentTaskCallbacks, type DraftSessionChoice, type TaskDraftEmptyState } from '../../modules/agent-management';
 import type { ChatPlaygroundPageProps } from '../../modules/chat-playground';
 
 // Every draft gets a key of its own for the page's life, so a new task never picks up the session
@@ -19,6 +19,10 @@ type TaskPageProps = Pick<
   | 'onTaskUpdated'
   | 'taskEditRequest'
   | 'onTaskEditRequestHandled'
+  | 'draftSessionHandoff'
+  | 'composerFocusRequestKey'
+  | 'sessionReplyRunSnapshots'
+  | 'sessionTitlePatch'
 >;
 
 /** The uuid of a created session; the list never hands out a record without one. */
@@ -29,14 +33,16 @@ export function createdSessionUuid(record: Readonly<Record<string, unknown>>): s
 }
 
 /** The task list's callbacks in the shapes the chat page declares. */
-export function taskPageProps(callbacks: AgentTaskCallbacks, draftTaskKey: string): Omit<TaskPageProps, 'takeInitialDraftMessage'> {
+export function taskPageProps(callbacks: AgentTaskCallbacks, draftTaskKey: string): Omit<TaskPageProps, 'takeInitialDraftMessage' | 'sessionReplyRunSnapshots' | 'sessionTitlePatch'> {
   const request = callbacks.taskEditRequest;
   return {
     draftTaskKey,
-    onDraftSessionCreate: async (choice: DraftSessionChoice) => createdSessionUuid(await callbacks.onDraftSessionCreate(choice)),
+    draftSessionHandoff: callbacks.draftSessionHandoff ?? undefined,
+    composerFocusRequestKey: callbacks.composerFocusRequestKey,
+    onDraftSessionCreate: async (choice: DraftSessionChoice) => createdSessionUuid(await callbacks.onDraftSessionCreate(choice, draftTaskKey)),
     onPrepareDraftSession: async (choice: DraftSessionChoice) => createdSessionUuid(await callbacks.onPrepareDraftSession(draftTaskKey, choice)),
     onUserMessageSubmitted: callbacks.onUserMessageSubmitted,
-    onAgentReplyRunningChange: (sessionUuid, running) => callbacks.onAgentReplyRunningChange(sessionUuid, running),
+    onAgentReplyRunningChange: (sessionUuid, running, settledReplyRunIds) => callbacks.onAgentReplyRunningChange(sessionUuid, running, settledReplyRunIds),
     onAgentReplySettled: (sessionUuid) => callbacks.onAgentReplySettled(sessionUuid),
     onTaskUpdated: (update) =>
       callbacks.onTaskUpdated({
@@ -61,8 +67,13 @@ export function useWorkspaceTaskChat(
   agentUuid: string,
   sessionUuid: string | null,
   pendingFirstMessage: string | null,
-): { draftEmptyState: TaskDraftEmptyState | null; draftTaskKey: string; pageProps: TaskPageProps } {
+  /** A run session (of a scheduled task or a webhook): its title is its run's, not a task row's. */
+  runSession = false,
+): { draftEmptyState: TaskDraftEmptyState | null; draftTaskKey: string; pageProps: TaskPageProps; handsOffDraft: boolean } {
   const callbacks = useAgentTaskCallbacks(agentUuid);
+  const inputs = useAgentTaskInputs(agentUuid, sessionUuid);
+  const handoff = callbacks.draftSessionHandoff?.sessionUuid === sessionUuid ? callbacks.draftSessionHandoff : null;
+  const titlePatch = inputs.sessionTitlePatch ?? (handoff ? { sessionUuid: handoff.sessionUuid, title: handoff.title, updatedAt: null } : null);
   const drafting = !sessionUuid && callbacks.draftEmptyState !== null;
   const [draft, setDraft] = useState(() => ({ drafting, serial: ++draftSerial }));
   if (draft.drafting !== drafting) setDraft({ drafting, serial: drafting ? ++draftSerial : draft.serial });
@@ -74,5 +85,17 @@ export function useWorkspaceTaskChat(
     handedOut.current = pendingFirstMessage;
     return { text: pendingFirstMessage, mentionEntities: [] };
   }, [pendingFirstMessage]);
-  return { draftEmptyState: drafting ? callbacks.draftEmptyState : null, draftTaskKey, pageProps: { ...taskPageProps(callbacks, draftTaskKey), takeInitialDraftMessage } };
+  // The draft kept on its created session is this page's own draft: the page stays as it is.
+  const handsOffDraft = handoff?.draftTaskKey === draftTaskKey;
+  return {
+    draftEmptyState: drafting ? callbacks.draftEmptyState : handsOffDraft ? callbacks.draftHero : null,
+    draftTaskKey,
+    handsOffDraft,
+    pageProps: {
+      ...taskPageProps(callbacks, draftTaskKey),
+      takeInitialDraftMessage,
+      sessionReplyRunSnapshots: inputs.sessionReplyRunSnapshots,
+      ...(titlePatch && !runSession ? { sessionTitlePatch: titlePatch } : {}),
+    },
+  };
 }

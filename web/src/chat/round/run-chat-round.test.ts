@@ -54,8 +54,9 @@ const runEvent = (sequence: number, status: string, answer?: string) => ({
   },
 });
 
-async function run(events: unknown[], send: SessionMessageTransport['send'] = () => Promise.resolve(sendAnswer())): Promise<ChatRoundOperation[]> {
-  configureSessionStreams({ transport: new ScriptedTransport([{ events, hang: false }]) });
+/** The operations of one round over `events`; with `hang` the stream stays open after them. */
+async function run(events: unknown[], send: SessionMessageTransport['send'] = () => Promise.resolve(sendAnswer()), hang = false): Promise<ChatRoundOperation[]> {
+  configureSessionStreams({ transport: new ScriptedTransport([{ events, hang }]) });
   const operations: ChatRoundOperation[] = [];
   for await (const operation of runChatRound(
     {
@@ -216,6 +217,15 @@ describe('runChatRound', () => {
     const last = failed.at(-1) as ReasoningOp;
     expect(last.type).toBe('fail-reasoning');
     expect(last.content.nodes.at(-1)).toEqual(paragraph('t:responses.failure.paragraph'));
+  });
+
+  it.each([
+    { status: 'failed', last: 'fail-reasoning' },
+    { status: 'cancelled', last: 'cancel-reasoning' },
+    { status: 'completed', last: 'complete-reasoning' },
+  ])('a run known only from the stream that ends $status ends the round while the stream stays open', async ({ status, last }) => {
+    const operations = await run([runEvent(1, 'running'), runEvent(2, status)], undefined, true);
+    expect(types(operations).at(-1)).toBe(last);
   });
 
   it('a stream that ends with nothing collected fails the live message', async () => {

@@ -40,6 +40,7 @@ import { normalizeToolCallEvent } from '../tools/tool-call';
 import type { ChatSendPayload } from './chat-send-payload';
 import type { ChatRoundOperation, ReasoningOperationType, ReasoningPatch } from './round-operations';
 import { RoundNotices } from './round-notices';
+import { runsOutcome } from './runs-outcome';
 import { buildSessionMessageBody, mentionedAgentUuids, roundTargetSkillId } from './send-body';
 
 /** The envelope content of a send. */
@@ -361,6 +362,13 @@ class RoundState {
       const answered = this.runs.map((known) => known.answerMessageUuid).find((id) => id !== undefined && this.unthreaded.has(id));
       if (answered) {
         yield* this.formalSummary(this.unthreaded.get(answered) as ChatMessage);
+        return;
+      }
+      // Every run is over: the round ends here. An answer still on its way arrives as a live message.
+      const outcome = runsOutcome(this.runs);
+      if (outcome) {
+        yield this.terminalOperation(outcome);
+        yield ROUND_ENDS;
         return;
       }
       yield this.update();

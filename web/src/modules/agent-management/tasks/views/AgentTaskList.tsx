@@ -11,7 +11,7 @@ import type { WorkspaceTaskListSlotProps } from '../../views/workspace/workspace
 import type { AgentTaskItem } from '../model/agentTaskItem';
 import { disconnectedRunIds, isReplyPending } from '../model/taskMarks';
 import type { TaskGroup } from '../model/taskLists';
-import { dropTaskEditRequestUnless, publishTaskListHandlers, requestTaskEdit } from './agentTaskBridge';
+import { dropDraftHandoffUnless, dropTaskEditRequestUnless, publishTaskListHandlers, requestComposerFocus, requestTaskEdit } from './agentTaskBridge';
 import { TaskDeleteDialog } from './TaskDeleteDialog';
 import { TaskListPanel } from './TaskListPanel';
 import { TaskPreview } from './TaskPreview';
@@ -46,7 +46,12 @@ function AgentTaskLists({ agentUuid, sessionUuid, canCreateTask, onOpenSession, 
     store.setOpenSession(openUuid);
     if (openUuid) store.markOpened(openUuid);
     dropTaskEditRequestUnless(openUuid);
+    dropDraftHandoffUnless(openUuid);
   }, [store, openUuid]);
+  // A new task started: its composer takes the focus.
+  useEffect(() => {
+    if (drafting) requestComposerFocus();
+  }, [drafting]);
   // Any task or draft the user opens ends it.
   if (deletedOpen && (sessionUuid || drafting)) setDeletedOpen(false);
 
@@ -54,6 +59,7 @@ function AgentTaskLists({ agentUuid, sessionUuid, canCreateTask, onOpenSession, 
     (uuid: string) => {
       store.markOpened(uuid);
       setDeletedOpen(false);
+      requestComposerFocus();
       onOpenSession(uuid);
     },
     [onOpenSession, store],

@@ -35,6 +35,15 @@ const handlers = new Map<string, TaskListHandlers>();
 let prepared: { agentUuid: string; draftTaskKey: string; request: Promise<JsonRecord> } | null = null;
 let editRequest: TaskEditRequest | null = null;
 let nextEditRequest = 1;
+/** The session created for a draft's first message and opened while that message is on its way. */
+export interface DraftSessionHandoff {
+  draftTaskKey: string;
+  sessionUuid: string;
+  title: string;
+}
+let handoff: (DraftSessionHandoff & { agentUuid: string }) | null = null;
+/** Raised when a task opens or a new one starts: the chat's composer takes the focus. */
+let composerFocusCount = 0;
 const listeners = new Set<() => void>();
 const notify = () => {
   for (const listener of listeners) listener();
@@ -98,7 +107,7 @@ export interface CreationTexts {
  * Creates the session of a new task. A prepared creation (just before sending) is reused for
  * the same draft; the created row joins the list only while the same agent and workspace show.
  */
-export async function createDraftSession(agentUuid: string, choice: DraftSessionChoice, draftTaskKey: string | null, texts: CreationTexts): Promise<JsonRecord> {
+export async function createDraftSession(agentUuid: string, choice: DraftSessionChoice, draftTaskKey: string | null, texts: CreationTexts, handoffKey?: string): Promise<JsonRecord> {
   const store = stores.get(agentUuid);
   if (!store || !handlers.get(agentUuid)?.canCreate) throw new Error(DRAFT_SESSION_ERROR);
   if (draftTaskKey && prepared?.agentUuid === agentUuid && prepared.draftTaskKey === draftTaskKey) return prepared.request;
@@ -120,7 +129,14 @@ export async function createDraftSession(agentUuid: string, choice: DraftSession
   if (stores.get(agentUuid) === store && useSessionStore.getState().currentWorkspaceUuid === workspace) {
     const item = agentTaskItemOf(record);
     if (item) store.addCreated(item);
-    if (!draftTaskKey) handlers.get(agentUuid)?.open(item?.sessionUuid ?? '');
+    if (!draftTaskKey && item) {
+      // The chat keeps the draft, its message on the way, while the list opens the session.
+      if (handoffKey) {
+        handoff = { agentUuid, draftTaskKey: handoffKey, sessionUuid: item.sessionUuid, title: item.title };
+        notify();
+      }
+      handlers.get(agentUuid)?.open(item.sessionUuid);
+    }
   }
   return record;
 }
@@ -138,6 +154,19 @@ export function dropTaskEditRequestUnless(sessionUuid: string | null): void {
   }
 }
 
+/** Drops the draft hand-off once its session is no longer the open chat (or was deleted). */
+export function dropDraftHandoffUnless(sessionUuid: string | null): void {
+  if (handoff && handoff.sessionUuid !== sessionUuid) {
+    handoff = null;
+    notify();
+  }
+}
+
+export function requestComposerFocus(): void {
+  composerFocusCount += 1;
+  notify();
+}
+
 const subscribe = (listener: () => void) => {
   listeners.add(listener);
   return () => listeners.delete(listener);
@@ -150,18 +179,28 @@ export interface AgentTaskCallbacks {
   onTaskUpdated: (patch: TaskPatch) => void;
   onTaskEditRequestHandled: (requestId: number) => void;
   taskEditRequest: TaskEditRequest | null;
-  /** Creates the session of the draft when its first message is sent; fails with "Unable to create workspace task session.". */
-  onDraftSessionCreate: (choice: DraftSessionChoice) => Promise<JsonRecord>;
+  /**
+   * Creates the session of the draft when its first message is sent and opens it, handing the
+   * draft of that key over to it; fails with "Unable to create workspace task session.".
+   */
+  onDraftSessionCreate: (choice: DraftSessionChoice, draftTaskKey?: string) => Promise<JsonRecord>;
   /** The same, just before sending; one request per draft. */
   onPrepareDraftSession: (draftTaskKey: string, choice: DraftSessionChoice) => Promise<JsonRecord>;
   /** The draft's empty state while the chat shows the new-task draft, else null. */
   draftEmptyState: TaskDraftEmptyState | null;
+  /** The same empty state whatever the list shows, for a draft kept on its created session. */
+  draftHero: TaskDraftEmptyState;
+  draftSessionHandoff: DraftSessionHandoff | null;
+  /** The composer focus counter as text once it was raised. */
+  composerFocusRequestKey: string | undefined;
 }
 
 /** What the chat of an agent's task calls back with; harmless while no task list is shown. */
 export function useAgentTaskCallbacks(agentUuid: string): AgentTaskCallbacks {
   const request = useSyncExternalStore(subscribe, () => editRequest);
   const draftMode = useSyncExternalStore(subscribe, () => handlers.get(agentUuid)?.draftMode ?? false);
+  const draftHandoff = useSyncExternalStore(subscribe, () => (handoff?.agentUuid === agentUuid ? handoff : null));
+  const focusCount = useSyncExternalStore(subscribe, () => composerFocusCount);
   const draftEmptyState = useTaskDraftEmptyState();
   const { t } = useLocale('agents');
   const { t: tTask } = useLocale('task-management');
@@ -179,8 +218,11 @@ export function useAgentTaskCallbacks(agentUuid: string): AgentTaskCallbacks {
       }
     },
     taskEditRequest: request,
-    onDraftSessionCreate: (choice) => createDraftSession(agentUuid, choice, null, texts),
+    onDraftSessionCreate: (choice, handoffKey) => createDraftSession(agentUuid, choice, null, texts, handoffKey),
     onPrepareDraftSession: (draftTaskKey, choice) => createDraftSession(agentUuid, choice, draftTaskKey, texts),
     draftEmptyState: draftMode ? draftEmptyState : null,
+    draftHero: draftEmptyState,
+    draftSessionHandoff: draftHandoff,
+    composerFocusRequestKey: focusCount > 0 ? String(focusCount) : undefined,
   };
 }

@@ -51,6 +51,24 @@ describe('a new task draft', () => {
     expect(drafts.takePending('sess-1')).toBeUndefined();
   });
 
+  it('awaits its first send from the start until the message is through, across a failed attempt', async () => {
+    const drafts = new DraftSubmissions();
+    const seen: boolean[] = [];
+    drafts.subscribe(() => seen.push(drafts.awaitsFirstSend('k')));
+    let failSend = true;
+    const { base } = deps();
+    const transport = base.transport;
+    base.transport = { send: async (session, body, options) => (failSend ? Promise.reject(new Error('500')) : transport?.send(session, body, options)), cancel: async () => undefined };
+    expect(drafts.awaitsFirstSend('k')).toBe(false);
+    await drafts.send('k', payload, 'default', base).catch(() => undefined);
+    expect(drafts.awaitsFirstSend('k')).toBe(true);
+    failSend = false;
+    await drafts.send('k', payload, 'default', base);
+    expect(drafts.awaitsFirstSend('k')).toBe(false);
+    drafts.takePending('sess-1');
+    expect(seen).toEqual([true, false, false]);
+  });
+
   it.each([
     { name: 'creation fails', overrides: { createSession: async () => Promise.reject(new Error('Unable to create workspace task session.')) }, stage: 'create' },
     { name: 'an upload fails', overrides: { upload: async () => Promise.reject(new Error('无法上传空文件')) }, stage: 'upload' },

@@ -60,7 +60,7 @@ export class DraftSubmissions {
   readonly #drafts = new Map<string, DraftState>();
   readonly #listeners = new Set<() => void>();
 
-  /** Told when a sent message starts waiting for its session to show (that page may already be up). */
+  /** Told when a draft starts sending, when its message starts waiting for its session to show, and when that is taken. */
   readonly subscribe = (listener: () => void): (() => void) => {
     this.#listeners.add(listener);
     return () => this.#listeners.delete(listener);
@@ -79,9 +79,25 @@ export class DraftSubmissions {
     return this.#drafts.get(key)?.creating !== undefined;
   }
 
+  /**
+   * The draft's first message is not through yet: it is on its way, or it failed and waits to be
+   * sent again (to the session already created for it). The page keeps showing the draft meanwhile,
+   * even once its host shows the created session.
+   */
+  awaitsFirstSend(key: string): boolean {
+    const state = this.#drafts.get(key);
+    return state !== undefined && state.pending === undefined;
+  }
+
+  #notify(): void {
+    for (const listener of [...this.#listeners]) listener();
+  }
+
   /** Creates (once), uploads (each file once) and sends the draft's first message. */
   async send(key: string, payload: ChatSendPayload, approvalMode: ApprovalMode, deps: DraftRoadDeps): Promise<PendingDraftSubmission> {
+    const known = this.#drafts.has(key);
     const state = this.#state(key);
+    if (!known) this.#notify();
     let sessionUuid = state.sessionUuid;
     if (!sessionUuid) {
       const creating = state.creating ?? deps.createSession();
@@ -131,7 +147,7 @@ export class DraftSubmissions {
     if (!isAcceptedSendResult(result)) throw new DraftSendError('Draft message was not accepted', 'send');
     const pending: PendingDraftSubmission = { acceptedQuestion: result, draftTaskKey: key, payload: sent, sessionUuid };
     state.pending = pending;
-    for (const listener of [...this.#listeners]) listener();
+    this.#notify();
     return pending;
   }
 
@@ -141,6 +157,7 @@ export class DraftSubmissions {
       if (state.pending?.sessionUuid !== sessionUuid) continue;
       const pending = state.pending;
       this.#drafts.delete(key);
+      this.#notify();
       return pending;
     }
     return undefined;

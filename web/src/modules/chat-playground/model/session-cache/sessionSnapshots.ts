@@ -43,15 +43,18 @@ export function readSessionSnapshot(cache: SessionSnapshotCache, sessionUuid: st
 
 export type SnapshotReuse = { reusable: true } | { reusable: false; reason: 'missing' | 'stale-terminal-reply-run'; staleRunIds: string[] };
 
-function isNewer(candidate: ReplyRun, known: ReplyRun): boolean {
+/** What an authoritative run list needs to say of a run. */
+type RunVersion = Pick<ReplyRun, 'id' | 'lastEventSequence' | 'revision'> & { status: string };
+
+function isNewer(candidate: RunVersion, known: RunVersion): boolean {
   if (candidate.revision !== known.revision) return candidate.revision > known.revision;
   if (candidate.lastEventSequence !== known.lastEventSequence) return candidate.lastEventSequence > known.lastEventSequence;
   return isTerminalReplyRunStatus(candidate.status) && !isTerminalReplyRunStatus(known.status);
 }
 
 /** The latest version of each run of the session's authoritative list. */
-export function authoritativeRuns(runs: readonly ReplyRun[]): Map<string, ReplyRun> {
-  const latest = new Map<string, ReplyRun>();
+export function authoritativeRuns<T extends RunVersion>(runs: readonly T[]): Map<string, T> {
+  const latest = new Map<string, T>();
   for (const run of runs) {
     const known = latest.get(run.id);
     if (!known || isNewer(run, known)) latest.set(run.id, run);
@@ -60,7 +63,7 @@ export function authoritativeRuns(runs: readonly ReplyRun[]): Map<string, ReplyR
 }
 
 /** A cached snapshot is reused unless it shows as running a run the session has already finished. */
-export function checkSnapshotReusable(snapshot: SessionSnapshot | undefined, sessionRuns: readonly ReplyRun[] | undefined): SnapshotReuse {
+export function checkSnapshotReusable(snapshot: SessionSnapshot | undefined, sessionRuns: readonly RunVersion[] | undefined): SnapshotReuse {
   if (!snapshot) return { reusable: false, reason: 'missing', staleRunIds: [] };
   const latest = authoritativeRuns(sessionRuns ?? []);
   const stale = new Set<string>();
@@ -97,7 +100,7 @@ export function stripStaleRuns(messages: readonly ChatMessage[], staleRunIds: re
 }
 
 /** Key of a session's run set: changes whenever a run's status, revision or sequence does. */
-export function replyRunSetKey(sessionUuid: string, runs: readonly ReplyRun[]): string {
+export function replyRunSetKey(sessionUuid: string, runs: readonly RunVersion[]): string {
   const parts = runs.map((run) => [run.id, run.status, run.revision, run.lastEventSequence].join(':')).sort();
   return [sessionUuid, ...parts].join('\u0000');
 }

@@ -24,6 +24,7 @@ import { checkSnapshotReusable, readSessionSnapshot, storeSessionSnapshot, strip
 import { forwardSessionStatus } from '../../model/header/chatHeaderRules';
 import { tapTaskInsights, type InsightSink } from '../../model/task-insight/tapTaskInsights';
 import { placeTaskCloseDivider, withoutTaskCloseDividers } from '../../model/taskCloseDivider';
+import type { HostReplyRun } from '../../model/live/hostReplyRuns';
 
 export const HISTORY_PAGE_SIZE = 20;
 const FOCUS_SEARCH_MAX_PAGES = 50;
@@ -39,6 +40,8 @@ export interface ConversationInput {
   currentAuthorId: string;
   /** Receives the task insights of history pages (older pages in front) and of the stream. */
   insightSink?: InsightSink | undefined;
+  /** The host's reply runs of the session: a cached snapshot showing one of them running after it ended is not reused. */
+  hostReplyRuns?: readonly HostReplyRun[] | undefined;
 }
 
 export interface ConversationState {
@@ -71,7 +74,7 @@ function initialState(input: ConversationInput, translate: (key: string) => stri
     return { messages: fixtureConversation(DEMO_SESSION_ID, translate), participants: [], hasMoreHistory: false, isLoadingInitial: false, isLoadingHistory: false, demo: true };
   }
   const snapshot = readSessionSnapshot(chatSnapshotCache, input.sessionUuid);
-  const reuse = checkSnapshotReusable(snapshot, undefined);
+  const reuse = checkSnapshotReusable(snapshot, input.hostReplyRuns);
   return {
     messages: snapshot && reuse.reusable ? snapshot.messages : [],
     participants: [],
@@ -176,7 +179,7 @@ export function useConversation(input: ConversationInput) {
         if (!alive()) return;
         if (newer) history = [...appendMessages(history, newer.messages, HISTORY_MERGE)];
       }
-      const reuse = checkSnapshotReusable(cached, undefined);
+      const reuse = checkSnapshotReusable(cached, input.hostReplyRuns);
       const base = cached ? (reuse.reusable ? cached.messages : stripStaleRuns(cached.messages, reuse.reusable ? [] : reuse.staleRunIds)) : [];
       let merged = withoutTaskCloseDividers(base);
       merged = [...prependHistory(withoutTaskCloseDividers(withoutEmptyFinishedReasoning(history)), merged)];

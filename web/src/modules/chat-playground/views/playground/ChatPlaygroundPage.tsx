@@ -1,4 +1,4 @@
-import { useEffect, type ReactNode } from 'react';
+import { useEffect, useSyncExternalStore, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useSearchParams } from 'react-router';
 
@@ -9,6 +9,8 @@ import { useSessionStore } from '../../../../session/sessionStore';
 import type { ChatMessage } from '../../../../chat';
 import type { BotIdentity, ComposerReplyContext } from '../../model/bot-session/botMainPayload';
 import type { ReadEntry } from '../../model/read-state/readProgress';
+import { draftSubmissions } from '../../model/draft/draftSubmission';
+import type { SessionReplyRunSnapshot } from '../../model/live/hostReplyRuns';
 import type { ComposerDraft, InitialDraftMessage } from '../composer/Composer';
 import type { TaskUpdate } from './useTaskEdit';
 import { ChatSessionView } from './ChatSessionView';
@@ -35,11 +37,18 @@ export interface ChatPlaygroundPageProps extends Partial<Omit<DraftTaskInput, 'd
   headerTitlePrefix?: ReactNode;
   headerTitleSuffix?: ReactNode;
   mutationsDisabled?: boolean;
+  /** Whether a reply runs (or a message waits); when none does, the settled run ids of the latest request that has runs. */
+  onAgentReplyRunningChange?: ((sessionUuid: string, running: boolean, settledReplyRunIds: readonly string[]) => void) | undefined;
+  /** The host's reply runs per session, fresher than a cached snapshot of the session. */
+  sessionReplyRunSnapshots?: readonly SessionReplyRunSnapshot[] | undefined;
+  /** A title of the session the host knows, shown when it is not older than the page's own. */
+  sessionTitlePatch?: { sessionUuid: string; title: string; updatedAt?: string | null | undefined } | undefined;
+  /** The session the host created for a draft's first message and now shows: the draft stays until that message is through. */
+  draftSessionHandoff?: { draftTaskKey: string; sessionUuid: string; title: string } | undefined;
   /** The agent is under maintenance: messages may still be written and wait for it; nothing else changes. */
   allowMaintenanceQueue?: boolean | undefined;
   /** A newer upgrade or reconnection notice of this agent appeared in the conversation. */
   onAgentUpgradeStateChange?: (() => void) | undefined;
-  onAgentReplyRunningChange?: ((sessionUuid: string, running: boolean) => void) | undefined;
   onAgentReplySettled?: ((sessionUuid: string, requestMessageId?: string) => void) | undefined;
   /** A renamed task, for the host's own lists. */
   onTaskUpdated?: ((update: TaskUpdate) => void) | undefined;
@@ -86,8 +95,23 @@ export function ChatPlaygroundPage(props: ChatPlaygroundPageProps) {
   }, [layout, embedded]);
   const currentAuthorId = userUuid ? `user:${userUuid}` : 'user:me';
   const currentAuthorName = user?.display_name ?? user?.accountInfo?.name ?? undefined;
-  if (!namedSession && props.draftEmptyState !== undefined) {
-    return <DraftTaskView key={`${workspaceUuid ?? ''}\u0000${props.draftTaskKey ?? ''}`} {...props} draftEmptyState={props.draftEmptyState} currentAuthorId={currentAuthorId} currentAuthorName={currentAuthorName} />;
+  // The session created for a draft shows the draft until its first message is through: the text
+  // stays in the composer should the send fail, and the session's own view then follows the answer.
+  const handoff = props.draftSessionHandoff?.sessionUuid === namedSession ? props.draftSessionHandoff : undefined;
+  const handoffKey = handoff?.draftTaskKey;
+  const holdsDraft = useSyncExternalStore(draftSubmissions.subscribe, () => handoffKey !== undefined && draftSubmissions.awaitsFirstSend(handoffKey));
+  if ((!namedSession && props.draftEmptyState !== undefined) || holdsDraft) {
+    const draftTaskKey = handoffKey ?? props.draftTaskKey;
+    return (
+      <DraftTaskView
+        key={`${workspaceUuid ?? ''}\u0000${draftTaskKey ?? ''}`}
+        {...props}
+        draftTaskKey={draftTaskKey}
+        draftEmptyState={props.draftEmptyState ?? null}
+        currentAuthorId={currentAuthorId}
+        currentAuthorName={currentAuthorName}
+      />
+    );
   }
   return (
     <ChatSessionView

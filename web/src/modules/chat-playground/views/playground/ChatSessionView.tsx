@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
@@ -33,6 +33,10 @@ import { botModelIntelligence, withBotIdentity } from '../../model/bot-session/b
 import { useBotMainSend } from './useBotMainSend';
 import { ReplyContextBar } from './ReplyContextBar';
 import { OutputPreviewsContext, useSessionOutputPreviews } from '../process/OutputPreviewsContext';
+import { hostRunsOf, settledRunIdsOfLatestRequest } from '../../model/live/hostReplyRuns';
+import { useSessionTitle } from './useSessionTitle';
+import { useOutputRecovery } from '../process/useOutputRecovery';
+import { useStaleSnapshotRefresh } from '../conversation/useStaleSnapshotRefresh';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -46,7 +50,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const { page, sessionUuid: session } = props;
   const liveFilter = useRef<((message: ChatMessage) => boolean) | undefined>(undefined);
   const insightSink = useRef<InsightSink['current']>(undefined);
-  const conversation = useConversation({ ...props, liveFilter, insightSink });
+  const hostReplyRuns = useMemo(() => hostRunsOf(page.sessionReplyRunSnapshots, session), [page.sessionReplyRunSnapshots, session]);
+  const conversation = useConversation({ ...props, liveFilter, insightSink, hostReplyRuns });
   const { state, loadOlder, loadOlderPage, focusMessage, onViewportStateChange, onJumpToLatest, mutate, patchDetail, reconnect } = conversation;
   const agent = useMemo(() => state.detail?.agents.find((participant) => participant.agentUuid) ?? state.participants.find((participant) => participant.type === 'skill'), [state.detail, state.participants]);
   const agentUuid = page.agentUuid ?? agent?.agentUuid;
@@ -75,6 +80,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     mutate,
     ready: Boolean(state.bootstrapped) && !state.isLoadingInitial,
     onSettled,
+    hostReplyRuns,
   });
   useEffect(() => {
     liveFilter.current = sending.liveFilter;
@@ -91,10 +97,18 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     const answered = state.messages.some((message) => message.presentation === 'summary' && message.replyToMessageId === request);
     if (!answered) followAccepted(pending.payload, pending.acceptedQuestion);
   }, [state.bootstrapped, state.isLoadingInitial, state.messages, session, followAccepted, draftPending]);
-  const { onAgentReplyRunningChange } = page;
+  const running = sending.isTaskRunning || sending.queue.length > 0;
+  // Sorted and joined, so a new list of the same runs reports nothing new.
+  const settledRunIds = running ? '' : settledRunIdsOfLatestRequest(state.messages).join('\n');
+  // Reported when what runs changes, not when the host hands a new callback: the host re-renders
+  // the page on each report, so reporting on a new callback would never end.
+  const reportRunning = useRef(page.onAgentReplyRunningChange);
+  useLayoutEffect(() => {
+    reportRunning.current = page.onAgentReplyRunningChange;
+  });
   useEffect(() => {
-    if (state.bootstrapped) onAgentReplyRunningChange?.(session, sending.isTaskRunning || sending.queue.length > 0);
-  }, [onAgentReplyRunningChange, session, sending.isTaskRunning, sending.queue.length, state.bootstrapped]);
+    if (state.bootstrapped) reportRunning.current?.(session, running, settledRunIds ? settledRunIds.split('\n') : []);
+  }, [session, running, settledRunIds, state.bootstrapped]);
   const skills = useQuickSkills(agentUuid, !state.demo);
   const composer = useRef<ComposerHandle>(null);
   const composerElement = useRef<HTMLElement | null>(null);
@@ -191,7 +205,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const canComplete = !state.demo && !page.sessionContext && !mutationsOff && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
-  const title = state.detail?.title || state.title || props.fallbackTitle;
+  const shownTitle = useSessionTitle({ sessionUuid: session, workspaceUuid: props.workspaceUuid, demo: state.demo, detail: state.detail, patch: page.sessionTitlePatch });
+  const title = shownTitle || state.title || props.fallbackTitle;
   const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sinkRef: insightSink });
   const { revealMessage } = conversation;
   const onFocusInsight = useCallback(
@@ -231,6 +246,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   });
   const { withPlanCards } = plans;
   const outputPreviews = useSessionOutputPreviews(state.demo ? undefined : session, plans.listed);
+  useOutputRecovery(state.demo ? undefined : session, state.messages, mutate, state.detail?.status === 'completed');
+  useStaleSnapshotRefresh(session, page.sessionReplyRunSnapshots);
   const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
   const { renderMessageSupplement } = page;
   const listed = plans.listed;

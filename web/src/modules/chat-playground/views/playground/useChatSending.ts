@@ -21,6 +21,7 @@ import { hasActiveRun } from '../../model/rounds/activeRuns';
 import { applyRoundOperation } from '../../model/rounds/applyRoundOperation';
 import { addSendEcho, hasSendEcho, removeSendEcho, type SendEchoMarks } from '../../model/session-cache/sendEcho';
 import { sessionQueues, type QueuedTask } from './executionQueues';
+import { activeHostRuns, requestOfHostRun, type HostReplyRun } from '../../model/live/hostReplyRuns';
 
 /** Updates of a live answer land together, at most every 160 ms; the latest wins. */
 export const ROUND_UPDATE_COALESCE_MS = 160;
@@ -35,6 +36,8 @@ export interface SendingInput {
   mutate: Mutate;
   /** The page may start rounds: bootstrap done, nothing loading. */
   ready: boolean;
+  /** The host's reply runs of the session: one still active counts as a running answer. */
+  hostReplyRuns?: readonly HostReplyRun[] | undefined;
   onSettled?: () => void;
 }
 
@@ -69,6 +72,7 @@ export function useChatSending(input: SendingInput) {
   const payloads = useRef(new Map<string, ChatSendPayload>());
   const boundRequest = useRef<string | undefined>(undefined);
   const stopWanted = useRef(false);
+  const hostStopWanted = useRef(false);
   const cancelling = useRef(new Set<string>());
   const retrying = useRef(new Set<string>());
   const [settledRequests, setSettledRequests] = useState<ReadonlySet<string>>(() => new Set());
@@ -173,7 +177,7 @@ export function useChatSending(input: SendingInput) {
     [sessionUuid, input.currentAuthorId, t, flush, mutate, cancelRequest],
   );
 
-  const isTaskRunning = roundRunning || hasActiveRun(input.messages, settledRequests);
+  const isTaskRunning = roundRunning || hasActiveRun(input.messages, settledRequests) || activeHostRuns(input.hostReplyRuns, input.messages, settledRequests).length > 0;
 
   const onSendMessage = useCallback(
     (payload: ChatSendPayload): boolean => {
@@ -206,14 +210,32 @@ export function useChatSending(input: SendingInput) {
   const onStopRunningTask = useCallback(() => {
     const messages = latest.current.messages;
     const streaming = [...messages].reverse().find((message) => message.status === 'streaming' && (message.replyToMessageId || message.replyRuns?.length));
-    const request = streaming?.replyToMessageId ?? streaming?.replyRuns?.find((run) => !isTerminalReplyRunStatus(run.status))?.requestMessageUuid ?? boundRequest.current;
+    const request =
+      streaming?.replyToMessageId ??
+      streaming?.replyRuns?.find((run) => !isTerminalReplyRunStatus(run.status))?.requestMessageUuid ??
+      boundRequest.current ??
+      requestOfHostRun(latest.current.hostReplyRuns, messages);
     if (request) {
       cancelRequest(request);
       return;
     }
     // The send is not answered yet: the stop goes out as soon as the request is known.
     if (roundRunning) stopWanted.current = true;
+    // A run only the host knows of: its request is cancelled once the list shows the run.
+    else if (activeHostRuns(latest.current.hostReplyRuns, messages).length > 0) hostStopWanted.current = true;
   }, [cancelRequest, roundRunning]);
+
+  useEffect(() => {
+    if (!hostStopWanted.current) return;
+    if (activeHostRuns(input.hostReplyRuns, input.messages).length === 0) {
+      hostStopWanted.current = false;
+      return;
+    }
+    const request = requestOfHostRun(input.hostReplyRuns, input.messages);
+    if (!request) return;
+    hostStopWanted.current = false;
+    cancelRequest(request);
+  }, [input.hostReplyRuns, input.messages, cancelRequest]);
 
   const onRetryMessage = useCallback(
     (message: ChatMessage) => {
