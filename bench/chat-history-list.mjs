@@ -76,16 +76,23 @@ async function leaveForAgents(page) {
  * One older page: scrolls near the top and samples, every frame, where the message the reader
  * was looking at sits, until the new items have been measured for a while.
  */
-function sampleOlderPage(selector) {
+async function sampleOlderPage({ selector, settleFrames }) {
+  const log = document.querySelector(selector);
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  // The reader's wheel brings the list just short of the top (where nothing is asked for yet) and
+  // its rows are drawn there; the next turn of the wheel reaches the top. A wheel also ends the
+  // hold of the previous page's anchor, as turning it does.
+  log.dispatchEvent(new WheelEvent('wheel', { deltaY: -120, bubbles: true }));
+  log.scrollTop = 200;
+  await nextFrame();
+  await nextFrame();
   return new Promise((resolve, reject) => {
-    const log = document.querySelector(selector);
     const top = () => log.getBoundingClientRect().top;
     const firstId = () => log.querySelector('[data-message-id]')?.dataset.messageId;
     const before = firstId();
     const start = performance.now();
-    // The reader's wheel: it also ends the hold of the previous page's anchor, as turning it does.
     log.dispatchEvent(new WheelEvent('wheel', { deltaY: -120, bubbles: true }));
-    log.scrollTop = Math.min(log.scrollTop, 40);
+    log.scrollTop = 40;
     log.dispatchEvent(new Event('scroll'));
     let anchor;
     let best = Number.POSITIVE_INFINITY;
@@ -111,7 +118,7 @@ function sampleOlderPage(selector) {
         setTimeout(() => { shownAt = performance.now(); }, 0);
       }
       if (shownAt !== undefined) settled += 1;
-      if (frames >= 900 || settled >= 30) resolve({ loaded: shownAt !== undefined, ms: shownAt ? shownAt - start : undefined, drift, messages: log.querySelectorAll('[data-message-id]').length });
+      if (frames >= 900 || settled >= settleFrames) resolve({ loaded: shownAt !== undefined, ms: shownAt ? shownAt - start : undefined, drift, messages: log.querySelectorAll('[data-message-id]').length });
       else requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -123,7 +130,8 @@ async function loadAllHistory(page, size, timed) {
   const samples = [];
   for (let loaded = 20; loaded < size; loaded += 20) {
     const measure = timed(loaded);
-    const result = await page.evaluate(sampleOlderPage, LOG);
+    // Timed pages are sampled until their items have settled; the others only until they show.
+    const result = await page.evaluate(sampleOlderPage, { selector: LOG, settleFrames: measure ? 45 : 3 });
     if (!result.loaded) throw new Error(`older page ${loaded / 20} of ${sessionOf(size)} did not arrive`);
     if (measure) samples.push({ before: loaded, ...result });
   }

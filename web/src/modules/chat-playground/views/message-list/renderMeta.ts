@@ -24,6 +24,24 @@ function sameDay(a: Date, b: Date): boolean {
   return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
 }
 
+const formatters = new Map<string, Intl.DateTimeFormat>();
+const FORMATTER_LIMIT = 16;
+
+/**
+ * A date formatter per locale and options, built once: building one costs some 50 µs, against
+ * about 1 µs to format with it, and a long conversation labels thousands of dates at a time.
+ */
+function formatterOf(locale: string, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
+  const key = `${locale}\u0000${options.year ?? ''}\u0000${options.month ?? ''}\u0000${options.day ?? ''}`;
+  let formatter = formatters.get(key);
+  if (!formatter) {
+    if (formatters.size >= FORMATTER_LIMIT) formatters.clear();
+    formatter = new Intl.DateTimeFormat(locale, options);
+    formatters.set(key, formatter);
+  }
+  return formatter;
+}
+
 /** Today the time; yesterday "Yesterday" and the time; this year month, day and time; else the full date. */
 export function timeLabelOf(date: Date, locale: string, translate: Translate, now: Date = new Date()): string {
   const time = `${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;
@@ -32,7 +50,7 @@ export function timeLabelOf(date: Date, locale: string, translate: Translate, no
   if (sameDay(date, yesterday)) return `${translate('messageList.dayMarkerYesterday')} ${time}`;
   const options: Intl.DateTimeFormatOptions =
     date.getFullYear() === now.getFullYear() ? { month: 'short', day: 'numeric' } : { year: 'numeric', month: 'short', day: 'numeric' };
-  return `${new Intl.DateTimeFormat(locale, options).format(date)} ${time}`;
+  return `${formatterOf(locale, options).format(date)} ${time}`;
 }
 
 /** A day separator: the time of day for today, "Yesterday", month and day this year, else the full date. */
@@ -42,7 +60,7 @@ export function dayLabelOf(date: Date, locale: string, translate: Translate, now
   if (sameDay(date, yesterday)) return translate('messageList.dayMarkerYesterday');
   const options: Intl.DateTimeFormatOptions =
     date.getFullYear() === now.getFullYear() ? { month: 'long', day: 'numeric' } : { year: 'numeric', month: 'long', day: 'numeric' };
-  return new Intl.DateTimeFormat(locale, options).format(date);
+  return formatterOf(locale, options).format(date);
 }
 
 export interface IdentityContext {
