@@ -117,9 +117,20 @@ export function buildRenderMeta(
 ): Map<string, MessageRenderMeta> {
   const byKey = new Map<string, ChatMessage>();
   for (const message of messages) for (const key of [message.id, message.anchorId, message.messageUuid]) if (key && !byKey.has(key)) byKey.set(key, message);
+  // Without a profile of its own, a message's author is named by its id alone: once per author.
+  const authors = new Map<string, { name: string; type: 'member' | 'skill' }>();
+  const identityOf = (message: ChatMessage) => {
+    if (message.authorProfile) return resolveIdentity(message, context);
+    let known = authors.get(message.authorId);
+    if (!known) {
+      known = resolveIdentity(message, context);
+      authors.set(message.authorId, known);
+    }
+    return known;
+  };
   const meta = new Map<string, MessageRenderMeta>();
   for (const message of messages) {
-    const author = resolveIdentity(message, context);
+    const author = identityOf(message);
     const isAgentAuthor = author.type === 'skill';
     const entry: MessageRenderMeta = {
       anchorId: anchorIdOf(message),
@@ -136,7 +147,7 @@ export function buildRenderMeta(
     const replyTo = replyTargetOf(message, isAgentAuthor, context.replyContextAliases);
     if (replyTo) {
       const original = byKey.get(replyTo);
-      if (original) entry.replyPreview = { authorName: resolveIdentity(original, context).name, messageId: anchorIdOf(original), text: replyPreviewText(original, context.translate) };
+      if (original) entry.replyPreview = { authorName: identityOf(original).name, messageId: anchorIdOf(original), text: replyPreviewText(original, context.translate) };
       else if (context.canNavigateReply) entry.replyLink = { messageId: replyTo };
     }
     meta.set(message.id, entry);
