@@ -49,6 +49,15 @@ function measure(size: number): string {
     const live: ChatMessage = { ...last, content: { type: 'doc', nodes: [{ type: 'markdown', text: `answer, streamed further ${counter}` }] } };
     state = appendMessages(state, [live], { collapseEquivalentProcessMessages: true });
   });
+  // A long answer streams thousands of upserts into the same list: the same, after 20,000 of them.
+  for (let i = 0; i < 20_000; i += 1) {
+    counter += 1;
+    state = appendMessages(state, [{ ...last, content: { type: 'doc', nodes: [{ type: 'markdown', text: `answer ${counter}` }] } }], { collapseEquivalentProcessMessages: true });
+  }
+  const sustained = timeIt(2_000, () => {
+    counter += 1;
+    state = appendMessages(state, [{ ...last, content: { type: 'doc', nodes: [{ type: 'markdown', text: `answer ${counter}` }] } }], { collapseEquivalentProcessMessages: true });
+  });
   const append = timeIt(200, () => {
     counter += 1;
     state = appendMessages(state, [{ ...unanchored, id: `live-${counter}`, messageUuid: `live-${counter}` }], { collapseEquivalentProcessMessages: true });
@@ -56,7 +65,7 @@ function measure(size: number): string {
   const cold = timeIt(50, () => appendMessages(list.slice(), [{ ...last }], { collapseEquivalentProcessMessages: true }));
   const older = conversation(20, -20);
   const prepend = timeIt(200, () => prependHistory(older, list));
-  return `${String(size).padStart(5)} messages: upsert ${(upsert * 1000).toFixed(1)} µs, new message ${(append * 1000).toFixed(1)} µs, first merge into a list ${cold.toFixed(3)} ms, prepend 20 ${prepend.toFixed(3)} ms`;
+  return `${String(size).padStart(5)} messages: upsert ${(upsert * 1000).toFixed(1)} µs, after 20,000 upserts ${(sustained * 1000).toFixed(1)} µs, new message ${(append * 1000).toFixed(1)} µs, first merge into a list ${cold.toFixed(3)} ms, prepend 20 ${prepend.toFixed(3)} ms`;
 }
 
 // A first pass of both sizes lets the engine compile the merge before either side is timed.

@@ -162,7 +162,9 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const attachments = useAttachmentPreview(session);
   const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail, onTaskUpdated: page.onTaskUpdated });
   const canComplete = !state.demo && !page.sessionContext && !page.mutationsDisabled && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
-  const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
+  // The read state changes on every frame of the reader's scrolling; the list's positions do not.
+  const positions = useMemo(() => new ReadPositions(state.messages), [state.messages]);
+  const unread = useMemo(() => unreadBadgeCount(state.readState, positions), [state.readState, positions]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const title = state.detail?.title || state.title || props.fallbackTitle;
   const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sinkRef: insightSink });

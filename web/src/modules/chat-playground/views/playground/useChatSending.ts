@@ -173,7 +173,9 @@ export function useChatSending(input: SendingInput) {
     [sessionUuid, input.currentAuthorId, t, flush, mutate, cancelRequest],
   );
 
-  const isTaskRunning = roundRunning || hasActiveRun(input.messages, settledRequests);
+  // Read once per list: the page renders on every frame of the reader's scrolling (seen marks).
+  const activeRun = useMemo(() => hasActiveRun(input.messages, settledRequests), [input.messages, settledRequests]);
+  const isTaskRunning = roundRunning || activeRun;
 
   const onSendMessage = useCallback(
     (payload: ChatSendPayload): boolean => {
