@@ -35,26 +35,42 @@ function timeIt(runs: number, body: () => void): number {
   return samples[Math.floor(samples.length / 2)] as number;
 }
 
-const results: string[] = [];
-for (const size of [50, 5_000]) {
+function measure(size: number): string {
   const list = conversation(size);
-  const live: ChatMessage = { ...(list[size - 1] as ChatMessage), content: { type: 'doc', nodes: [{ type: 'markdown', text: 'answer, streamed further' }] } };
-  const { anchorId: _anchor, ...unanchored } = live;
-  const fresh: ChatMessage = { ...unanchored, id: 'live-new', messageUuid: 'live-new' };
-  // As on the chat page: every merge starts from the list the previous one returned.
+  // The live message is the latest answer at both sizes, so both sides do the same kind of merge.
+  const last = list.findLast((message) => message.presentation === 'summary') as ChatMessage;
+  const { anchorId: _anchor, ...unanchored } = last;
+  // As on the chat page: every merge starts from the list the previous one returned, and every
+  // live upsert brings a new version of the message (the same object again changes nothing).
   let state: readonly ChatMessage[] = list;
-  const upsert = timeIt(200, () => {
+  let counter = 0;
+  const upsert = timeIt(400, () => {
+    counter += 1;
+    const live: ChatMessage = { ...last, content: { type: 'doc', nodes: [{ type: 'markdown', text: `answer, streamed further ${counter}` }] } };
     state = appendMessages(state, [live], { collapseEquivalentProcessMessages: true });
   });
-  let counter = 0;
+  // A long answer streams thousands of upserts into the same list: the same, after 20,000 of them.
+  for (let i = 0; i < 20_000; i += 1) {
+    counter += 1;
+    state = appendMessages(state, [{ ...last, content: { type: 'doc', nodes: [{ type: 'markdown', text: `answer ${counter}` }] } }], { collapseEquivalentProcessMessages: true });
+  }
+  const sustained = timeIt(2_000, () => {
+    counter += 1;
+    state = appendMessages(state, [{ ...last, content: { type: 'doc', nodes: [{ type: 'markdown', text: `answer ${counter}` }] } }], { collapseEquivalentProcessMessages: true });
+  });
   const append = timeIt(200, () => {
     counter += 1;
-    state = appendMessages(state, [{ ...fresh, id: `live-${counter}`, messageUuid: `live-${counter}` }], { collapseEquivalentProcessMessages: true });
+    state = appendMessages(state, [{ ...unanchored, id: `live-${counter}`, messageUuid: `live-${counter}` }], { collapseEquivalentProcessMessages: true });
   });
-  const cold = timeIt(50, () => appendMessages(list.slice(), [live], { collapseEquivalentProcessMessages: true }));
+  const cold = timeIt(50, () => appendMessages(list.slice(), [{ ...last }], { collapseEquivalentProcessMessages: true }));
   const older = conversation(20, -20);
   const prepend = timeIt(200, () => prependHistory(older, list));
-  results.push(`${String(size).padStart(5)} messages: upsert ${upsert.toFixed(3)} ms, new message ${append.toFixed(3)} ms, first merge into a list ${cold.toFixed(3)} ms, prepend 20 ${prepend.toFixed(3)} ms`);
+  return `${String(size).padStart(5)} messages: upsert ${(upsert * 1000).toFixed(1)} µs, after 20,000 upserts ${(sustained * 1000).toFixed(1)} µs, new message ${(append * 1000).toFixed(1)} µs, first merge into a list ${cold.toFixed(3)} ms, prepend 20 ${prepend.toFixed(3)} ms`;
 }
-console.log(results.join('\n'));
 
+// A first pass of both sizes lets the engine compile the merge before either side is timed.
+measure(50);
+measure(5_000);
+const small = measure(50);
+const large = measure(5_000);
+console.log(`${small}\n${large}`);

@@ -97,16 +97,22 @@ describe('appendMessages', () => {
       [msg('r2', { presentation: 'reasoning', replyToMessageId: 'q2' })],
       [msg('a2', { presentation: 'summary', replyToMessageId: 'q2' })],
       [msg('r2b', { authorId: 'agent:a2', presentation: 'reasoning', replyToMessageId: 'q1' })],
+      // A new version filed under new keys (its run became known), then another agent's copy of that run.
+      [msg('r2', { presentation: 'reasoning', replyToMessageId: 'q2', replyRuns: [run({ id: 'run-7' })] })],
+      [msg('r2c', { authorId: 'agent:a3', presentation: 'reasoning', replyToMessageId: 'q2', replyRuns: [run({ id: 'run-7' })] })],
     ];
     let chained: readonly ChatMessage[] = start;
     let fresh: readonly ChatMessage[] = start;
     const kept: (readonly ChatMessage[])[] = [];
+    const handedOut: ChatMessage[][] = [];
     for (const step of steps) {
       chained = appendMessages(chained, step, { collapseEquivalentProcessMessages: true });
       fresh = appendMessages([...fresh], step, { collapseEquivalentProcessMessages: true });
       kept.push(chained);
+      handedOut.push([...chained]);
       expect(chained).toEqual(fresh);
     }
+    kept.forEach((list, at) => expect(list.every((message, position) => message === handedOut[at]?.[position])).toBe(true));
     // An older list merged again is read afresh, and the lists handed out never change.
     const snapshot = ids(kept[1] as ChatMessage[]);
     appendMessages(kept[1] as ChatMessage[], [msg('late', { authorId: 'user:u1' })]);
@@ -114,9 +120,12 @@ describe('appendMessages', () => {
     expect(ids(chained)).toEqual(['q1', 'r1', 'r2b', 'a1', 'q2', 'r2', 'a2']);
   });
 
-  it('returns the same list when nothing is merged', () => {
-    const list = [msg('a')];
+  it('returns the same list when nothing is merged or nothing changes', () => {
+    const summary = msg('a', { presentation: 'summary', replyToMessageId: 'q' });
+    const list = [msg('q'), summary];
     expect(appendMessages(list, [])).toBe(list);
+    const merged = appendMessages(list, [msg('b')]);
+    expect(appendMessages(merged, [summary])).toBe(merged);
   });
 });
 

@@ -15,13 +15,54 @@ function removeFrom(map: Map<string, number[]>, key: string, index: number): voi
   if (list.length === 0) map.delete(key);
 }
 
+/** Everything the index files a message under. */
+interface IndexKeys {
+  id: string;
+  identity: string | undefined;
+  process: readonly string[];
+  equivalence: string | undefined;
+  summaryOf: string | undefined;
+  reasoningOf: string | undefined;
+  retry: boolean;
+}
+
+function keysOf(message: ChatMessage): IndexKeys {
+  const request = message.replyToMessageId || undefined;
+  return {
+    id: message.id,
+    identity: identityKeyOf(message),
+    process: processKeysOf(message),
+    equivalence: isLocalOptimisticMessage(message) ? equivalenceKeyOf(message) : undefined,
+    summaryOf: message.presentation === 'summary' ? request : undefined,
+    reasoningOf: message.presentation === 'reasoning' ? request : undefined,
+    retry: message.runtimeNotice?.kind === 'llm_retry',
+  };
+}
+
+function sameKeys(a: IndexKeys, b: IndexKeys): boolean {
+  return (
+    a.id === b.id &&
+    a.identity === b.identity &&
+    a.equivalence === b.equivalence &&
+    a.summaryOf === b.summaryOf &&
+    a.reasoningOf === b.reasoningOf &&
+    a.retry === b.retry &&
+    a.process.length === b.process.length &&
+    a.process.every((key, at) => key === b.process[at])
+  );
+}
+
 /**
  * Positions of a message list by id, identity, process and equivalence key. Built once per merge
  * and kept in step with every replacement or append, so a merge of one message costs a few map
- * operations however long the list is.
+ * operations however long the list is; a new version of a message filed under the same keys (a
+ * streamed answer growing) touches no map at all. The list is copied on its first change only: a
+ * merge that changes nothing hands back the list it was given, and one that appends copies once.
  */
 export class MessageIndex {
-  readonly messages: ChatMessage[];
+  #messages: ChatMessage[];
+  /** Whether `#messages` is this index's own copy, not a list already handed out. */
+  #owned = false;
   readonly #byId = new Map<string, number>();
   readonly #byIdentity = new Map<string, number>();
   readonly #byProcess = new Map<string, number[]>();
@@ -31,13 +72,17 @@ export class MessageIndex {
   #retryNotices = 0;
 
   constructor(messages: readonly ChatMessage[]) {
-    this.messages = [...messages];
-    this.messages.forEach((message, index) => this.#add(message, index));
+    this.#messages = messages as ChatMessage[];
+    messages.forEach((message, index) => this.#add(keysOf(message), index));
   }
 
-  /** The same index over a copy of its list, so the list handed out before stays untouched. */
+  get messages(): readonly ChatMessage[] {
+    return this.#messages;
+  }
+
+  /** The list is being handed out: the next change goes to a copy, so the list given out stays untouched. */
   detach(): void {
-    (this as { messages: ChatMessage[] }).messages = [...this.messages];
+    this.#owned = false;
   }
 
   get retryNoticeCount(): number {
@@ -54,34 +99,24 @@ export class MessageIndex {
     return (this.#reasoningByRequest.get(request) ?? []).some((index) => index > position);
   }
 
-  #add(message: ChatMessage, index: number): void {
-    if (!this.#byId.has(message.id)) this.#byId.set(message.id, index);
-    const identity = identityKeyOf(message);
-    if (identity !== undefined && !this.#byIdentity.has(identity)) this.#byIdentity.set(identity, index);
-    for (const key of processKeysOf(message)) addTo(this.#byProcess, key, index);
-    if (isLocalOptimisticMessage(message)) {
-      const key = equivalenceKeyOf(message);
-      if (key !== undefined) addTo(this.#localByEquivalence, key, index);
-    }
-    const request = message.replyToMessageId;
-    if (request && message.presentation === 'summary') addTo(this.#summariesByRequest, request, index);
-    if (request && message.presentation === 'reasoning') addTo(this.#reasoningByRequest, request, index);
-    if (message.runtimeNotice?.kind === 'llm_retry') this.#retryNotices += 1;
+  #add(keys: IndexKeys, index: number): void {
+    if (!this.#byId.has(keys.id)) this.#byId.set(keys.id, index);
+    if (keys.identity !== undefined && !this.#byIdentity.has(keys.identity)) this.#byIdentity.set(keys.identity, index);
+    for (const key of keys.process) addTo(this.#byProcess, key, index);
+    if (keys.equivalence !== undefined) addTo(this.#localByEquivalence, keys.equivalence, index);
+    if (keys.summaryOf) addTo(this.#summariesByRequest, keys.summaryOf, index);
+    if (keys.reasoningOf) addTo(this.#reasoningByRequest, keys.reasoningOf, index);
+    if (keys.retry) this.#retryNotices += 1;
   }
 
-  #remove(message: ChatMessage, index: number): void {
-    if (this.#byId.get(message.id) === index) this.#byId.delete(message.id);
-    const identity = identityKeyOf(message);
-    if (identity !== undefined && this.#byIdentity.get(identity) === index) this.#byIdentity.delete(identity);
-    for (const key of processKeysOf(message)) removeFrom(this.#byProcess, key, index);
-    if (isLocalOptimisticMessage(message)) {
-      const key = equivalenceKeyOf(message);
-      if (key !== undefined) removeFrom(this.#localByEquivalence, key, index);
-    }
-    const request = message.replyToMessageId;
-    if (request && message.presentation === 'summary') removeFrom(this.#summariesByRequest, request, index);
-    if (request && message.presentation === 'reasoning') removeFrom(this.#reasoningByRequest, request, index);
-    if (message.runtimeNotice?.kind === 'llm_retry') this.#retryNotices -= 1;
+  #remove(keys: IndexKeys, index: number): void {
+    if (this.#byId.get(keys.id) === index) this.#byId.delete(keys.id);
+    if (keys.identity !== undefined && this.#byIdentity.get(keys.identity) === index) this.#byIdentity.delete(keys.identity);
+    for (const key of keys.process) removeFrom(this.#byProcess, key, index);
+    if (keys.equivalence !== undefined) removeFrom(this.#localByEquivalence, keys.equivalence, index);
+    if (keys.summaryOf) removeFrom(this.#summariesByRequest, keys.summaryOf, index);
+    if (keys.reasoningOf) removeFrom(this.#reasoningByRequest, keys.reasoningOf, index);
+    if (keys.retry) this.#retryNotices -= 1;
   }
 
   byId(id: string): number | undefined {
@@ -104,14 +139,26 @@ export class MessageIndex {
   }
 
   replace(index: number, message: ChatMessage): void {
-    const old = this.messages[index];
-    if (old) this.#remove(old, index);
-    this.messages[index] = message;
-    this.#add(message, index);
+    const old = this.#messages[index];
+    const keys = keysOf(message);
+    const before = old && keysOf(old);
+    const refile = !before || !sameKeys(before, keys);
+    if (before && refile) this.#remove(before, index);
+    if (!this.#owned) {
+      this.#messages = this.#messages.slice();
+      this.#owned = true;
+    }
+    this.#messages[index] = message;
+    if (refile) this.#add(keys, index);
   }
 
   append(message: ChatMessage): void {
-    this.messages.push(message);
-    this.#add(message, this.messages.length - 1);
+    if (this.#owned) this.#messages.push(message);
+    else {
+      // One copy at the new length, instead of a copy that the push then grows again.
+      this.#messages = this.#messages.concat([message]);
+      this.#owned = true;
+    }
+    this.#add(keysOf(message), this.#messages.length - 1);
   }
 }

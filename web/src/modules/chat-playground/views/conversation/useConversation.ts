@@ -303,15 +303,24 @@ export function useConversation(input: ConversationInput) {
 
   const focusMessage = useCallback((messageId: string, offsetTop?: number) => setState((now) => ({ ...now, focus: { messageId, offsetTop, key: Date.now() } })), []);
 
+  // Viewport reports come every frame while the reader scrolls: the positions of a list are
+  // indexed once, not once per frame over thousands of messages.
+  const positionsRef = useRef<ReadPositions | undefined>(undefined);
+  const currentPositions = useCallback(() => {
+    const messages = stateRef.current.messages;
+    if (positionsRef.current?.messages !== messages) positionsRef.current = new ReadPositions(messages);
+    return positionsRef.current;
+  }, []);
+
   const onViewportStateChange = useCallback(
     (viewport: ViewportState) => {
       atBottomRef.current = viewport.isAtBottom;
-      trackerRef.current?.onViewport(viewport, new ReadPositions(stateRef.current.messages));
+      trackerRef.current?.onViewport(viewport, currentPositions());
     },
-    [],
+    [currentPositions],
   );
 
-  const onJumpToLatest = useCallback(() => trackerRef.current?.jumpToLatest(new ReadPositions(stateRef.current.messages)), []);
+  const onJumpToLatest = useCallback(() => trackerRef.current?.jumpToLatest(currentPositions()), [currentPositions]);
 
   /** A change of the list by the page itself (its rounds, retries, approvals). */
   const mutate = useCallback((change: (messages: readonly ChatMessage[]) => readonly ChatMessage[]) => {

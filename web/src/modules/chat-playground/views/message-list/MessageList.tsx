@@ -211,6 +211,8 @@ function initialRect(viewportRef: RefObject<HTMLDivElement | null>): { width: nu
   return viewport ? { width: viewport.clientWidth, height: viewport.clientHeight } : { width: 0, height: 0 };
 }
 
+const keepOffset = () => false;
+
 function VirtualRows(props: MessageListProps) {
   const { items, viewportRef } = props;
   const context = useEstimateContext(props);
@@ -218,14 +220,24 @@ function VirtualRows(props: MessageListProps) {
   const focusId = props.focusMessageId ?? props.historyRestoreAnchorMessageId;
   const focusIndex = useMemo(() => (focusId ? items.findIndex((item) => item.kind === 'message' && anchorIdOf(item.message) === focusId) : -1), [items, focusId]);
   const instance = useRef<Virtualizer<HTMLDivElement, HTMLDivElement> | null>(null);
+  // Both stay the same function while the items do: the virtualizer lays out every item again
+  // whenever its key function changes, which on every render would mean each scroll frame.
+  const getItemKey = useCallback((index: number) => keys[index] ?? index, [keys]);
+  const estimateSize = useCallback(
+    (index: number) => {
+      const item = items[index] as MessageListItem;
+      return estimateItemSize(item, context) + gapAfter(item, index === items.length - 1, context);
+    },
+    [items, context],
+  );
   const rangeExtractor = useCallback(() => {
     const virtualizer = instance.current;
     const viewport = viewportRef.current;
     if (!virtualizer || !viewport) return [];
-    const measurements = virtualizer.measurementsCache;
+    // Indexed reads only: the virtualizer builds a place when it is read, so copying all of
+    // them on every scroll frame would cost a pass over the whole list.
     return windowIndexes({
-      starts: measurements.map((entry) => entry.start),
-      sizes: measurements.map((entry) => entry.size),
+      places: virtualizer.measurementsCache,
       scrollTop: viewport.scrollTop,
       viewportHeight: viewport.clientHeight,
       focusIndex: focusIndex >= 0 ? focusIndex : undefined,
@@ -236,11 +248,8 @@ function VirtualRows(props: MessageListProps) {
   const virtualizer = useVirtualizer<HTMLDivElement, HTMLDivElement>({
     count: items.length,
     getScrollElement: () => viewportRef.current,
-    estimateSize: (index) => {
-      const item = items[index] as MessageListItem;
-      return estimateItemSize(item, context) + gapAfter(item, index === items.length - 1, context);
-    },
-    getItemKey: (index) => keys[index] ?? index,
+    estimateSize,
+    getItemKey,
     rangeExtractor,
     overscan: 0,
     measureElement: (element) => Math.ceil(element.getBoundingClientRect().height),
@@ -252,8 +261,10 @@ function VirtualRows(props: MessageListProps) {
   });
   // The range extractor reads the measured offsets of this very instance, from the first render on.
   instance.current = virtualizer;
-  // The panel keeps the reader's message in place itself; a second correction would fight it.
-  virtualizer.shouldAdjustScrollPositionOnItemSizeChange = () => false;
+  // While the panel holds the reader's message in place (older history coming in) a second
+  // correction would fight it; otherwise the virtualizer's own correction keeps rows measured
+  // above the fold from pushing the view as the reader scrolls up (and keeps its fast path).
+  virtualizer.shouldAdjustScrollPositionOnItemSizeChange = props.historyRestoreAnchorMessageId === undefined ? undefined : keepOffset;
   // Rows moved by new measurements are put right in the same commit, before anything is painted.
   const onLayoutChange = props.onLayoutChange;
   useLayoutEffect(() => {

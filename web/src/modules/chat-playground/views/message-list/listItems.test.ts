@@ -33,14 +33,13 @@ describe('message list items', () => {
 });
 
 describe('windowIndexes', () => {
-  const sizes = Array.from({ length: 100 }, () => 100);
-  const starts = sizes.map((_, index) => index * 100);
+  const places = Array.from({ length: 100 }, (_, index) => ({ start: index * 100, size: 100 }));
   it('covers 720 px each way plus two', () => {
-    const indexes = windowIndexes({ starts, sizes, scrollTop: 5000, viewportHeight: 600 });
+    const indexes = windowIndexes({ places, scrollTop: 5000, viewportHeight: 600 });
     expect(indexes[0]).toBe(42);
     expect(indexes.at(-1)).toBe(65);
   });
   it('always includes the focus item', () => {
-    expect(windowIndexes({ starts, sizes, scrollTop: 0, viewportHeight: 600, focusIndex: 90 }).at(-1)).toBe(90);
+    expect(windowIndexes({ places, scrollTop: 0, viewportHeight: 600, focusIndex: 90 }).at(-1)).toBe(90);
   });
 });

@@ -71,14 +71,21 @@ export function shouldVirtualize(itemCount: number, isLoadingInitialMessages: bo
   return itemCount >= VIRTUALIZE_FROM_ITEMS && !isLoadingInitialMessages && !forceFullRenderForFocus;
 }
 
-/** First index whose end lies below `offset`, over ascending starts and sizes. */
-function firstEndingAfter(starts: readonly number[], sizes: readonly number[], offset: number): number {
+/** Where an item sits in the list: its offset from the top and its height. */
+export interface ItemPlace {
+  readonly start: number;
+  readonly size: number;
+}
+
+/** First index whose end lies below `offset`, over ascending places. */
+function firstEndingAfter(places: ArrayLike<ItemPlace>, offset: number): number {
   let low = 0;
-  let high = starts.length - 1;
-  let found = starts.length;
+  let high = places.length - 1;
+  let found = places.length;
   while (low <= high) {
     const mid = (low + high) >> 1;
-    if ((starts[mid] as number) + (sizes[mid] as number) > offset) {
+    const place = places[mid] as ItemPlace;
+    if (place.start + place.size > offset) {
       found = mid;
       high = mid - 1;
     } else low = mid + 1;
@@ -88,24 +95,25 @@ function firstEndingAfter(starts: readonly number[], sizes: readonly number[], o
 
 /**
  * The indexes to render: everything from 720 px above the viewport to 720 px below it (over the
- * measured offsets), two more at the end, and the focus item wherever it is.
+ * measured offsets), two more at the end, and the focus item wherever it is. Only the places
+ * around the window are read, so a long list costs a binary search, not a pass over all of it.
  */
 export function windowIndexes(input: {
-  starts: readonly number[];
-  sizes: readonly number[];
+  places: ArrayLike<ItemPlace>;
   scrollTop: number;
   viewportHeight: number;
   focusIndex?: number | undefined;
   overscanPx?: number;
 }): number[] {
-  const count = input.starts.length;
+  const { places } = input;
+  const count = places.length;
   if (count === 0) return [];
   const overscan = input.overscanPx ?? WINDOW_OVERSCAN_PX;
   const top = Math.max(0, input.scrollTop - overscan);
   const bottom = input.scrollTop + input.viewportHeight + overscan;
-  const start = Math.min(count - 1, firstEndingAfter(input.starts, input.sizes, top));
+  const start = Math.min(count - 1, firstEndingAfter(places, top));
   let end = start;
-  while (end + 1 < count && (input.starts[end + 1] as number) < bottom) end += 1;
+  while (end + 1 < count && (places[end + 1] as ItemPlace).start < bottom) end += 1;
   end = Math.min(count - 1, end + 2);
   const indexes: number[] = [];
   for (let i = start; i <= end; i += 1) indexes.push(i);

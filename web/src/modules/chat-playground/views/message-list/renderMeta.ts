@@ -25,6 +25,24 @@ function sameDay(a: Date, b: Date): boolean {
   return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
 }
 
+const formatters = new Map<string, Intl.DateTimeFormat>();
+const FORMATTER_LIMIT = 16;
+
+/**
+ * A date formatter per locale and options, built once: building one costs some 50 µs, against
+ * about 1 µs to format with it, and a long conversation labels thousands of dates at a time.
+ */
+function formatterOf(locale: string, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
+  const key = `${locale}\u0000${options.year ?? ''}\u0000${options.month ?? ''}\u0000${options.day ?? ''}`;
+  let formatter = formatters.get(key);
+  if (!formatter) {
+    if (formatters.size >= FORMATTER_LIMIT) formatters.clear();
+    formatter = new Intl.DateTimeFormat(locale, options);
+    formatters.set(key, formatter);
+  }
+  return formatter;
+}
+
 /** Today the time; yesterday "Yesterday" and the time; this year month, day and time; else the full date. */
 export function timeLabelOf(date: Date, locale: string, translate: Translate, now: Date = new Date()): string {
   const time = `${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;
@@ -33,7 +51,7 @@ export function timeLabelOf(date: Date, locale: string, translate: Translate, no
   if (sameDay(date, yesterday)) return `${translate('messageList.dayMarkerYesterday')} ${time}`;
   const options: Intl.DateTimeFormatOptions =
     date.getFullYear() === now.getFullYear() ? { month: 'short', day: 'numeric' } : { year: 'numeric', month: 'short', day: 'numeric' };
-  return `${new Intl.DateTimeFormat(locale, options).format(date)} ${time}`;
+  return `${formatterOf(locale, options).format(date)} ${time}`;
 }
 
 /** A day separator: the time of day for today, "Yesterday", month and day this year, else the full date. */
@@ -43,7 +61,7 @@ export function dayLabelOf(date: Date, locale: string, translate: Translate, now
   if (sameDay(date, yesterday)) return translate('messageList.dayMarkerYesterday');
   const options: Intl.DateTimeFormatOptions =
     date.getFullYear() === now.getFullYear() ? { month: 'long', day: 'numeric' } : { year: 'numeric', month: 'long', day: 'numeric' };
-  return new Intl.DateTimeFormat(locale, options).format(date);
+  return formatterOf(locale, options).format(date);
 }
 
 export interface MessageAuthor {
@@ -125,9 +143,20 @@ export function buildRenderMeta(
 ): Map<string, MessageRenderMeta> {
   const byKey = new Map<string, ChatMessage>();
   for (const message of messages) for (const key of [message.id, message.anchorId, message.messageUuid]) if (key && !byKey.has(key)) byKey.set(key, message);
+  // Without a profile of its own, a message's author is named by its id alone: once per author.
+  const authors = new Map<string, { name: string; type: 'member' | 'skill' }>();
+  const identityOf = (message: ChatMessage) => {
+    if (message.authorProfile) return resolveIdentity(message, context);
+    let known = authors.get(message.authorId);
+    if (!known) {
+      known = resolveIdentity(message, context);
+      authors.set(message.authorId, known);
+    }
+    return known;
+  };
   const meta = new Map<string, MessageRenderMeta>();
   for (const message of messages) {
-    const author = resolveIdentity(message, context);
+    const author = identityOf(message);
     const isAgentAuthor = author.type === 'skill';
     const entry: MessageRenderMeta = {
       anchorId: anchorIdOf(message),
@@ -144,7 +173,7 @@ export function buildRenderMeta(
     const replyTo = replyTargetOf(message, isAgentAuthor, context.replyContextAliases);
     if (replyTo) {
       const original = byKey.get(replyTo);
-      if (original) entry.replyPreview = { authorName: resolveIdentity(original, context).name, messageId: anchorIdOf(original), text: replyPreviewText(original, context.translate) };
+      if (original) entry.replyPreview = { authorName: identityOf(original).name, messageId: anchorIdOf(original), text: replyPreviewText(original, context.translate) };
       else if (context.canNavigateReply) entry.replyLink = { messageId: replyTo };
     }
     meta.set(message.id, entry);

@@ -203,7 +203,9 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const attachments = useAttachmentPreview(session);
   const closeTask = useCompleteTask({ sessionUuid: session, workspaceUuid: props.workspaceUuid, detail: state.detail, agentId: agent?.id, mutate, onDetail: patchDetail, onTaskUpdated: page.onTaskUpdated });
   const canComplete = !state.demo && !page.sessionContext && !mutationsOff && state.detail?.status === 'active' && !state.detail.sharedSession && !state.detail.sourceType?.startsWith('bot');
-  const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
+  // The read state changes on every frame of the reader's scrolling; the list's positions do not.
+  const positions = useMemo(() => new ReadPositions(state.messages), [state.messages]);
+  const unread = useMemo(() => unreadBadgeCount(state.readState, positions), [state.readState, positions]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const shownTitle = useSessionTitle({ sessionUuid: session, workspaceUuid: props.workspaceUuid, demo: state.demo, detail: state.detail, patch: page.sessionTitlePatch });
   const title = shownTitle || state.title || props.fallbackTitle;

@@ -177,7 +177,13 @@ export function useChatSending(input: SendingInput) {
     [sessionUuid, input.currentAuthorId, t, flush, mutate, cancelRequest],
   );
 
-  const isTaskRunning = roundRunning || hasActiveRun(input.messages, settledRequests) || activeHostRuns(input.hostReplyRuns, input.messages, settledRequests).length > 0;
+  // Read once per list: the page renders on every frame of the reader's scrolling (seen marks).
+  const { hostReplyRuns } = input;
+  const activeRun = useMemo(
+    () => hasActiveRun(input.messages, settledRequests) || activeHostRuns(hostReplyRuns, input.messages, settledRequests).length > 0,
+    [input.messages, settledRequests, hostReplyRuns],
+  );
+  const isTaskRunning = roundRunning || activeRun;
 
   const onSendMessage = useCallback(
     (payload: ChatSendPayload): boolean => {
