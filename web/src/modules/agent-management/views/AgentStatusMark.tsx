@@ -11,7 +11,19 @@ export interface AgentStatusTexts {
 /** The status words, looked up once by a list and handed to each of its rows. */
 export function useAgentStatusTexts(): AgentStatusTexts {
   const { t } = useLocale('agents');
-  return useMemo(() => ({ label: (status) => t(`status.${status}`, { defaultValue: status }), syncing: t('list.syncingStatus') }), [t]);
+  return useMemo(() => {
+    // A page of rows repeats a handful of statuses: each word is looked up once.
+    const words = new Map<string, string>();
+    const label = (status: string) => {
+      let word = words.get(status);
+      if (word === undefined) {
+        word = t(`status.${status}`, { defaultValue: status });
+        words.set(status, word);
+      }
+      return word;
+    };
+    return { label, syncing: t('list.syncingStatus') };
+  }, [t]);
 }
 
 /** A status with its coloured dot, or a spinning sync mark while creating or being polled. */
