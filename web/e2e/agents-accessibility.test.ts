@@ -1,7 +1,7 @@
 // axe-core over every screen of the agents area, in both themes: the list, each phase of the
 // creation wizard up to its install step, the edit page, and each view of the workspace with its
-// task list, bindings, runtime panels, task intake, collaboration and message channels. No serious
-// or critical violation may remain.
+// task list, bindings, runtime panels, scheduled tasks, task intake, collaboration, message
+// channels, knowledge and bot. No serious or critical violation may remain.
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 
@@ -44,9 +44,12 @@ const WORKSPACE_VIEWS: Array<[string, string, (page: Page) => Promise<unknown>]>
   ['workspace skills', '/skills', (page) => page.getByTestId('agent-skills-view').getByRole('switch').first().waitFor()],
   ['workspace tool servers', '/mcp-servers', (page) => page.getByTestId('agent-mcp-view').waitFor()],
   ['workspace profile and runtime', '/profile', settled],
+  ['workspace scheduled tasks', '/scheduled', settled],
   ['workspace task intake', '/task-intake', settled],
   ['workspace collaboration', '/collaboration', settled],
   ['workspace message channels', '/message-channels', settled],
+  ['workspace knowledge', '/knowledge', settled],
+  ['workspace bot', '/bot', settled],
 ];
 
 describe.each(['light', 'dark'] as const)('agents area accessibility (%s)', (colorScheme) => {
