@@ -4,10 +4,13 @@
 //
 // Test controls (each under /__test/agent-wizard):
 //   DELETE /            default script, echoes and no faults
-//   POST   /copilot     {script?: "deltas" | "whole" | "prose" | "cut" | "empty", delayMs?, chunk?}
-//                       how the next copilot replies are told ("deltas": a fenced JSON answer in
-//                       small pieces; "whole": one completed step; "prose": never JSON; "cut": the
-//                       connection drops half-way)
+//   POST   /copilot     {script?: "deltas" | "whole" | "prose" | "cut" | "empty", delayMs?, chunk?,
+//                       hold?} how the next copilot replies are told ("deltas": a fenced JSON answer
+//                       in small pieces; "whole": one completed step; "prose": never JSON; "cut":
+//                       the connection drops half-way); hold: true keeps each reply open after its
+//                       last piece until released
+//   GET    /copilot     {open}: copilot replies still open
+//   POST   /copilot/release  ends the replies held open and holds no later one
 //   POST   /echo        {autoUpdate?, permission?, modelSettings?} false: the create reply leaves
 //                       that choice unconfirmed
 //   POST   /faults      {route: "templates" | "template" | "copilot" | "nameCheck" | "create",
@@ -78,9 +81,11 @@ function fail(res, status, errorCode, message, content = null) {
 }
 
 export function register(app) {
-  const state = {};
+  const state = { open: 0, held: [] };
+  const release = () => state.held.splice(0).forEach((resolve) => resolve());
   const reset = () => {
-    state.copilot = { script: 'deltas', delayMs: 15, chunk: 12 };
+    release();
+    state.copilot = { script: 'deltas', delayMs: 15, chunk: 12, hold: false };
     state.echo = { autoUpdate: true, permission: true, modelSettings: true };
     state.faults = [];
   };
@@ -118,10 +123,14 @@ export function register(app) {
     const body = (await readJson(req)) ?? {};
     const prompt = typeof body.prompt === 'string' ? body.prompt : '';
     const zh = /[\u4e00-\u9fff]/.test(prompt);
-    const { script, delayMs, chunk } = state.copilot;
+    const { script, delayMs, chunk, hold } = state.copilot;
     res.writeHead(200, { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-cache' });
     let closed = false;
-    req.on('close', () => (closed = true));
+    state.open += 1;
+    res.on('close', () => {
+      closed = true;
+      state.open -= 1;
+    });
     const send = async (text) => {
       if (closed) return;
       res.write(text);
@@ -144,6 +153,10 @@ export function register(app) {
         return;
       }
     }
+    if (hold && state.copilot.hold && !closed) await new Promise((resolve) => {
+      state.held.push(resolve);
+      res.on('close', resolve);
+    });
     await send(event('[DONE]'));
     if (!closed) res.end();
   });
@@ -206,6 +219,12 @@ export function register(app) {
   });
   app.post('/__test/agent-wizard/copilot', async (req, res) => {
     Object.assign(state.copilot, (await readJson(req)) ?? {});
+    sendJson(res, 200, { ok: true });
+  });
+  app.get('/__test/agent-wizard/copilot', (_req, res) => sendJson(res, 200, { open: state.open }));
+  app.post('/__test/agent-wizard/copilot/release', (_req, res) => {
+    state.copilot.hold = false;
+    release();
     sendJson(res, 200, { ok: true });
   });
   app.post('/__test/agent-wizard/echo', async (req, res) => {

@@ -317,6 +317,21 @@ describe('the task list and the chat of its tasks', () => {
     expect(await requests('/api/v1/sessions', 'POST')).toHaveLength(2);
   }, 60_000);
 
+  it('completing the open task moves its row to "Completed" while the service still says "closing"', async () => {
+    const page = await open(`${WORKSPACE}?session_uuid=${SECOND}`);
+    const row = rowOf(page, SECOND);
+    const title = (await row.innerText({ timeout: 10_000 })).trim();
+    await page.locator('.chat-playground-page').getByRole('heading', { name: title }).waitFor({ timeout: 20_000 });
+    await page.getByRole('button', { name: 'Complete task' }).click();
+    await page.getByRole('button', { name: 'Complete and generate report' }).click();
+    await page.getByRole('button', { name: 'Completing...' }).first().waitFor();
+    await vi.waitFor(async () => expect(await row.count()).toBe(0), { timeout: 10_000 });
+    await page.getByRole('tab', { name: 'Completed' }).click();
+    const completed = page.locator(`#agent-workspace-page-completed-tasks a[href$="session_uuid=${SECOND}"]`);
+    await completed.waitFor();
+    expect(await page.locator('#agent-workspace-page-completed-tasks .agent-workspace-page__task-item').first().getAttribute('href')).toContain(SECOND);
+  }, 60_000);
+
   it('"Edit" on the open task opens the header\'s dialog, and the rename shows in its row', async () => {
     const page = await open(`${WORKSPACE}?session_uuid=${SECOND}`);
     const row = rowOf(page, SECOND);

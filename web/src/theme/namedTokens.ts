@@ -69,7 +69,7 @@ const lightColours: ColourValues = {
   'bg-page': '#f8f8f8', 'bg-surface': '#ffffff', 'text-strong': '#111111', 'text-primary': '#222222',
   'text-secondary': '#5c6470', 'border-default': '#dfe2e7', 'separator-subtle': '#eceef1', accent: '#4176e6',
   'accent-soft': '#eaf0fd', 'accent-contrast': '#ffffff', danger: '#c54f4f', 'danger-soft': '#fbeaea',
-  'text-tertiary': '#7b8390', 'text-muted': '#9aa1ab', 'border-subtle': '#e9ebef', 'border-strong': '#c5cad2',
+  'text-tertiary': '#646c7a', 'text-muted': '#9aa1ab', 'border-subtle': '#e9ebef', 'border-strong': '#c5cad2',
   'surface-page': '#f5f6f8', 'surface-default': '#fefefe', 'surface-muted': '#f2f3f5', 'surface-subtle': '#fafbfc',
   'surface-translucent': 'rgba(255, 255, 255, 0.86)', 'surface-hover-overlay': 'rgba(17, 20, 24, 0.04)',
   'fill-hover': '#f0f2f5', 'fill-active': '#e6e9ee', 'switch-off-border': '#c9ced6', 'switch-off-thumb': '#ffffff',

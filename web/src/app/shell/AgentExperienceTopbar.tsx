@@ -88,9 +88,9 @@ export function AgentExperienceTopbar({ pageShell }: { pageShell: PageShell | nu
           {avatarUrl ? (
             <img className="agent-experience-topbar__avatar" src={avatarUrl} alt="" />
           ) : (
-            <span className="agent-experience-topbar__avatar" aria-hidden="true">
-              {accountName.charAt(0) || '?'}
-            </span>
+            // The initial is drawn by the style sheet, so the link's visible text is the name alone
+            // and its label, which names the account, still holds that text.
+            <span className="agent-experience-topbar__avatar" aria-hidden="true" data-initial={accountName.charAt(0) || '?'} />
           )}
           <span className="agent-experience-topbar__account-name">{accountName}</span>
         </Link>

@@ -18,7 +18,8 @@ export function AgentAvatarView({ avatar, className, fallback, label, size = 'md
   const customUrl = avatar?.type === 'custom' ? safeAvatarImageUrl(avatar.imageUrl, appConfig.apiBaseUrl) : null;
   const preset = avatar?.type === 'preset' || (avatar?.type === 'custom' && !customUrl);
   return (
-    <span role="img" aria-label={label} className={cx('agent-avatar', `agent-avatar--${size}`, preset && 'agent-avatar--preset', className)}>
+    // Without a label the avatar only decorates a name shown beside it.
+    <span {...(label ? { role: 'img', 'aria-label': label } : { 'aria-hidden': true })} className={cx('agent-avatar', `agent-avatar--${size}`, preset && 'agent-avatar--preset', className)}>
       {!avatar && fallback !== undefined && <span className="agent-avatar__fallback" aria-hidden="true">{fallback}</span>}
       {customUrl && <img className="agent-avatar__image" src={customUrl} alt="" draggable={false} />}
       {preset && (

@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 
 import { useLocale } from '../../../../i18n';
 import { useSessionStore } from '../../../../session/sessionStore';
@@ -7,7 +7,7 @@ import { toolsAvailable } from '../../model/bindings/installationTone';
 import { matchesMcpSearch } from '../../model/bindings/mcpSearch';
 import type { WorkspaceBindingsSlotProps } from '../workspace/workspaceSlots';
 import { BindingsHeader } from './BindingsHeader';
-import { McpRuntimeCard } from './McpRuntimeCard';
+import { McpRuntimeRow, type McpRowActions } from './McpRuntimeRow';
 import { mcpSwitchChecked } from './mcpSwitchChecked';
 import { RuntimeErrorCard } from './RuntimeErrorCard';
 import { useAgentResourceInstallations } from './useAgentResourceInstallations';
@@ -71,6 +71,22 @@ export function AgentMcpServersView(props: WorkspaceBindingsSlotProps) {
       toast.error(t('mcp.refreshFailed', { name }));
     }
   };
+  // One actions object for every row, reaching the handlers of the latest render, so a row draws
+  // again only for its own state.
+  const latest = useRef({ switches, refreshOne, onResolveBlocker: props.onResolveBlocker });
+  useEffect(() => {
+    latest.current = { switches, refreshOne, onResolveBlocker: props.onResolveBlocker };
+  });
+  const rowActions = useMemo<McpRowActions>(
+    () => ({
+      change: (id, wanted) => void latest.current.switches.change(id, wanted),
+      blockedClick: (id, wanted) => latest.current.switches.blockedClick(id, wanted),
+      retry: (id) => void latest.current.switches.retry(id),
+      refresh: (id) => void latest.current.refreshOne(id),
+      resolveBlocker: () => latest.current.onResolveBlocker(),
+    }),
+    [],
+  );
   const refreshAll = async () => {
     const result = await refresh.refreshAll();
     if (!result) return;
@@ -137,7 +153,7 @@ export function AgentMcpServersView(props: WorkspaceBindingsSlotProps) {
             const bound = switches.bound.has(server.id);
             const refreshing = refresh.isRefreshing(server.id);
             return (
-              <McpRuntimeCard
+              <McpRuntimeRow
                 key={server.id}
                 server={server}
                 installation={installation}
@@ -151,11 +167,7 @@ export function AgentMcpServersView(props: WorkspaceBindingsSlotProps) {
                 refreshing={refreshing}
                 refreshError={refresh.errorsByResourceUuid.has(server.id)}
                 refreshBlockedReason={refreshBlockedReason(server.id)}
-                onChange={(wanted) => void switches.change(server.id, wanted)}
-                onBlockedClick={(wanted) => switches.blockedClick(server.id, wanted)}
-                onRetry={() => void switches.retry(server.id)}
-                onRefresh={() => void refreshOne(server.id)}
-                onResolveBlocker={props.onResolveBlocker}
+                actions={rowActions}
               />
             );
           })}

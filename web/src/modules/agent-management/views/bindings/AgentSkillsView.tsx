@@ -1,15 +1,14 @@
-import { Suspense, useMemo, useState } from 'react';
+import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 
 import { useLocale } from '../../../../i18n';
 import { useSessionStore } from '../../../../session/sessionStore';
-import { Badge, ErrorStateCard, ListSearchInput, SegmentedTabs, Skeleton, StateEmpty, Switch } from '../../../../ui';
-import { LazySkillPreviewDialog, SkillCard } from '../../../skill-management';
-import { effectiveBindingEnabled, installationTone } from '../../model/bindings/installationTone';
+import { ErrorStateCard, ListSearchInput, SegmentedTabs, Skeleton, StateEmpty } from '../../../../ui';
+import { LazySkillPreviewDialog } from '../../../skill-management';
 import { filterSkills, skillDisplayName, type BindableSkill, type SkillGroupFilter } from '../../model/bindings/bindableSkill';
 import type { WorkspaceBindingsSlotProps } from '../workspace/workspaceSlots';
+import { BindableSkillRow, type SkillRowContext } from './BindableSkillRow';
 import { BindingsHeader } from './BindingsHeader';
 import { RuntimeErrorCard } from './RuntimeErrorCard';
-import { RuntimeStatusDot } from './RuntimeStatusDot';
 import { useAgentResourceInstallations } from './useAgentResourceInstallations';
 import { useBindingSwitch } from './useBindingSwitch';
 import { useWorkspaceSkills } from './useWorkspaceSkills';
@@ -51,6 +50,27 @@ export function AgentSkillsView(props: WorkspaceBindingsSlotProps) {
     onSaved: props.onSaved,
   });
   const shown = useMemo(() => filterSkills(catalogue.skills, group, search), [catalogue.skills, group, search]);
+  // The rows get one context that never changes, so a row draws again only for its own state;
+  // its actions reach the switches of the latest render.
+  const latest = useRef({ switches, onResolveBlocker: props.onResolveBlocker });
+  useEffect(() => {
+    latest.current = { switches, onResolveBlocker: props.onResolveBlocker };
+  });
+  const rowContext = useMemo<SkillRowContext>(
+    () => ({
+      groupLabel: (key) => t(`skills.groups.${key}`),
+      importedLabel: t('skills.imported'),
+      noDescription: t('skills.noDescription'),
+      openLabel: (name) => t('skills.openPreview', { name }),
+      switchLabel: (name) => t('common.switchLabel', { name }),
+      open: setPreview,
+      retry: (id) => void latest.current.switches.retry(id),
+      change: (id, wanted) => void latest.current.switches.change(id, wanted),
+      blockedClick: (id, wanted) => latest.current.switches.blockedClick(id, wanted),
+      onResolveBlocker: () => latest.current.onResolveBlocker(),
+    }),
+    [t],
+  );
   const readOnly = !props.canManage;
 
   const header = (
@@ -100,54 +120,20 @@ export function AgentSkillsView(props: WorkspaceBindingsSlotProps) {
         emptyState()
       ) : (
         <div className="skill-card-list">
-          {shown.map((skill) => {
-            const name = skillDisplayName(skill);
-            const builtIn = skill.group === 'builtin';
-            const installation = installations.get(skill.id) ?? null;
-            const mutating = runtime.isMutating(skill.id);
-            const bound = builtIn || switches.bound.has(skill.id);
-            const tone = installation ? installationTone(installation) : null;
-            const showStatus = !builtIn && !runtime.hasLoadError && (bound || mutating || tone?.isPending || tone?.tone === 'failed');
-            return (
-              <SkillCard
-                key={skill.id}
-                testId={`agent-skill-${skill.id}`}
-                icon={skill.icon}
-                title={name}
-                description={skill.description || t('skills.noDescription')}
-                tag={<Badge variant="pill">{skill.imported && skill.group === 'custom' ? t('skills.imported') : t(`skills.groups.${skill.group}`)}</Badge>}
-                openLabel={t('skills.openPreview', { name })}
-                onOpen={() => setPreview(skill)}
-                {...(builtIn
-                  ? {}
-                  : {
-                      actions: (
-                        <span className="agent-bindings__card-actions">
-                          {showStatus && (
-                            <RuntimeStatusDot
-                              name={name}
-                              installation={installation}
-                              bound={bound}
-                              mutating={mutating}
-                              canManage={props.canManage}
-                              onResolveBlocker={props.onResolveBlocker}
-                              onRetry={() => void switches.retry(skill.id)}
-                            />
-                          )}
-                          <Switch
-                            label={t('common.switchLabel', { name })}
-                            checked={effectiveBindingEnabled({ bound, installation, mutating })}
-                            disabled={!props.canManage || props.runtimeChangesDisabled}
-                            blocked={switches.isBlocked(skill.id, runtime.hasLoadError)}
-                            onBlockedChange={(wanted) => switches.blockedClick(skill.id, wanted)}
-                            onCheckedChange={(wanted) => void switches.change(skill.id, wanted)}
-                          />
-                        </span>
-                      ),
-                    })}
-              />
-            );
-          })}
+          {shown.map((skill) => (
+            <BindableSkillRow
+              key={skill.id}
+              skill={skill}
+              installation={installations.get(skill.id) ?? null}
+              bound={switches.bound.has(skill.id)}
+              mutating={runtime.isMutating(skill.id)}
+              blocked={switches.isBlocked(skill.id, runtime.hasLoadError)}
+              canManage={props.canManage}
+              changesDisabled={props.runtimeChangesDisabled}
+              runtimeLoadFailed={runtime.hasLoadError}
+              context={rowContext}
+            />
+          ))}
         </div>
       )}
       {preview && (

@@ -1,13 +1,23 @@
+import { memo } from 'react';
 import { Link } from 'react-router';
 
-import { useLocale } from '../../../../i18n';
 import { OverflowTooltip, buttonClassName, cx } from '../../../../ui';
 import type { AgentListItem } from '../../model/agentList';
 import { AgentAvatarView } from '../AgentAvatarView';
-import { AgentStatusMark } from '../AgentStatusMark';
+import { AgentStatusMarkView, type AgentStatusTexts } from '../AgentStatusMark';
 
-export function AgentCard({ agent, polling, workspaceHref }: { agent: AgentListItem; polling: boolean; workspaceHref: string }) {
-  const { t, formatNumber } = useLocale('agents');
+/** What every card says alike, looked up once by the list rather than by each card. */
+export interface AgentCardTexts {
+  noDescription: string;
+  activeTasks: string;
+  openWorkspace: string;
+  formatCount: (count: number) => string;
+  status: AgentStatusTexts;
+}
+
+// A card draws again only when its own agent or state changes, not on every key typed into the
+// list's search field.
+export const AgentCard = memo(function AgentCard({ agent, polling, workspaceHref, texts }: { agent: AgentListItem; polling: boolean; workspaceHref: string; texts: AgentCardTexts }) {
   const offline = agent.availability === 'offline' || agent.availability === 'suspend';
   return (
     <article className={cx('agents-page__card', offline && 'agents-page__card--offline', polling && 'agents-page__card--status-polling')}>
@@ -17,21 +27,21 @@ export function AgentCard({ agent, polling, workspaceHref }: { agent: AgentListI
           <h2 className="agents-page__card-name">
             <OverflowTooltip content={agent.displayName}>{agent.displayName}</OverflowTooltip>
           </h2>
-          <AgentStatusMark status={agent.availability} syncing={polling} />
+          <AgentStatusMarkView status={agent.availability} syncing={polling} texts={texts.status} />
         </div>
       </div>
       <p className={cx('agents-page__card-description', !agent.description && 'agents-page__card-description--empty')}>
-        {agent.description || t('list.noDescription')}
+        {agent.description || texts.noDescription}
       </p>
       <p className="agents-page__card-tasks">
-        <strong>{formatNumber(Math.max(0, agent.activeTaskCount))}</strong> {t('list.activeTasks')}
+        <strong>{texts.formatCount(Math.max(0, agent.activeTaskCount))}</strong> {texts.activeTasks}
       </p>
       <div className="agents-page__card-footer">
-        <Link to={workspaceHref} className={buttonClassName({ variant: 'secondary', size: 'sm' })} aria-label={`${t('list.openWorkspace')}: ${agent.displayName}`}>
+        <Link to={workspaceHref} className={buttonClassName({ variant: 'secondary', size: 'sm' })} aria-label={`${texts.openWorkspace}: ${agent.displayName}`}>
           <span className="pnh-iconfont-Details" aria-hidden="true" />
-          {t('list.openWorkspace')}
+          {texts.openWorkspace}
         </Link>
       </div>
     </article>
   );
-}
+});

@@ -9,7 +9,8 @@ import { Button, ErrorStateCard, ListSearchInput, Pagination, Skeleton, StateEmp
 import { AGENT_LIST_PAGE_SIZE, agentStatusFilterOf } from '../../model/agentList';
 import { agentWorkspacePath } from '../../model/workspaceNavigation';
 import { usePageShell } from '../usePageShell';
-import { AgentCard } from './AgentCard';
+import { useAgentStatusTexts } from '../AgentStatusMark';
+import { AgentCard, type AgentCardTexts } from './AgentCard';
 import { HeroTerminal } from './HeroTerminal';
 import { NewAgentButton } from './NewAgentButton';
 import { SEARCH_COMMIT_DELAY_MS, useAgentList } from './useAgentList';
@@ -19,8 +20,13 @@ import '../agentManagement.css';
 const SHELL = { contentClassName: 'agent-experience-content--flush', hideSidebar: true };
 
 export function AgentListPage() {
-  const { t } = useLocale('agents');
+  const { t, formatNumber } = useLocale('agents');
   const { t: tWorkspace } = useLocale('workspace');
+  const statusTexts = useAgentStatusTexts();
+  const cardTexts = useMemo<AgentCardTexts>(
+    () => ({ noDescription: t('list.noDescription'), activeTasks: t('list.activeTasks'), openWorkspace: t('list.openWorkspace'), formatCount: (count) => formatNumber(count), status: statusTexts }),
+    [t, formatNumber, statusTexts],
+  );
   usePageShell(SHELL, null);
   const [query] = useSearchParams();
   const location = useLocation();
@@ -70,7 +76,7 @@ export function AgentListPage() {
     body = (
       <div className="agents-page__grid">
         {list.rows.map((agent) => (
-          <AgentCard key={agent.id} agent={agent} polling={list.polled.has(agent.agentUuid)} workspaceHref={hrefOf(agent.agentUuid)} />
+          <AgentCard key={agent.id} agent={agent} polling={list.polled.has(agent.agentUuid)} workspaceHref={hrefOf(agent.agentUuid)} texts={cardTexts} />
         ))}
       </div>
     );

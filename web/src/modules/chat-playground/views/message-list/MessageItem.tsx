@@ -204,7 +204,7 @@ export const MessageItem = memo(function MessageItem(props: MessageItemProps) {
           <button
             type="button"
             className="collaboration-chat-panel__message-reply-context"
-            aria-label={t('messageList.replyContextAuthor', { name: meta.replyPreview.authorName })}
+            aria-label={`${t('messageList.replyContextAuthor', { name: meta.replyPreview.authorName })} ${meta.replyPreview.text}`}
             onClick={() => props.onNavigateReply?.(meta.replyPreview?.messageId ?? '')}
           >
             <strong>{meta.replyPreview.authorName}</strong> {meta.replyPreview.text}

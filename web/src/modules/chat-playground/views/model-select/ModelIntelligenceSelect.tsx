@@ -111,6 +111,8 @@ export function ModelIntelligenceSelect(props: ModelIntelligenceSelectProps) {
       </div>
     </div>
   );
+  // The trigger's name holds the chosen model it shows, so a user who says what they see reaches it.
+  const triggerName = props.ariaLabel ?? props.label;
   return (
     <span className={cx('model-select', props.className)}>
       <Popover
@@ -124,7 +126,7 @@ export function ModelIntelligenceSelect(props: ModelIntelligenceSelectProps) {
         align="start"
         contentClassName="model-select__popover"
         trigger={
-          <button type="button" className={cx('model-select__trigger', props.appearance === 'select' && 'model-select__trigger--select')} disabled={props.disabled || busy} aria-label={props.ariaLabel ?? props.label ?? label}>
+          <button type="button" className={cx('model-select__trigger', props.appearance === 'select' && 'model-select__trigger--select')} disabled={props.disabled || busy} aria-label={triggerName && triggerName !== label ? `${triggerName}: ${label}` : label}>
             <span>{label}</span>
             {mark}
           </button>

@@ -42,8 +42,9 @@ export function useCompleteTask(input: { sessionUuid: string; workspaceUuid?: st
       const fresh = await loadSessionDetail(sessionUuid, t, { showErrorToast: false, forceRefresh: true }).catch(() => undefined);
       const finalStatus = fresh?.status === 'completed' || status === 'completed' ? 'completed' : 'closing';
       onDetail({ ...(fresh ?? detail), status: finalStatus });
-      // A task still closing stays in progress for the host's lists until the service says otherwise.
-      if (finalStatus === 'completed') onTaskUpdated?.({ sessionUuid, status: 'completed' });
+      // Only an active session is in progress for the host's lists: one that is closing is already
+      // listed among the completed ones, as the service's next list reply will have it.
+      onTaskUpdated?.({ sessionUuid, status: 'completed' });
       toast.success(t('page.workspaceStatusUpdateSuccess', { status: t(finalStatus === 'completed' ? 'page.statusCompleted' : 'page.statusClosing') }));
     } catch {
       mutate((list) => list.filter((message) => message.id !== dividerId && message.id !== placeholderId));

@@ -84,7 +84,7 @@ export function KnowledgeLocatorPicker({ kind, workspace, scope, refreshToken, o
         aria-label={label}
         placeholder={label}
         value={text}
-        aria-controls={listId}
+        aria-controls={open ? listId : undefined}
         onFocus={() => setOpen(true)}
         onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
