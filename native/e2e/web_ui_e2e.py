@@ -63,7 +63,7 @@ def ensure_session(args):
               'exec "$0" "$@"')
     os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
                                    "-screen 0 1280x800x24 -nolisten tcp", "sh", "-c", script,
-                                   sys.executable, os.path.abspath(__file__), *args])
+                                   sys.executable, os.path.abspath(sys.argv[0]), *args])
 
 
 class Backend:
@@ -809,10 +809,10 @@ TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_cal
          test_restart_mid_answer_resumes_it_once, test_a_secret_leaves_no_trace]
 
 
-def main():
+def main(tests=TESTS):
     binary, ca_path, secret_key, server_script, cli = (os.path.abspath(a) for a in sys.argv[1:6])
     names = sys.argv[6:]
-    unknown = set(names) - {test.__name__ for test in TESTS}
+    unknown = set(names) - {test.__name__ for test in tests}
     if unknown:
         sys.exit(f"no such test: {', '.join(sorted(unknown))}")
     ensure_session(sys.argv[1:])
@@ -823,7 +823,7 @@ def main():
         cert, key = make_pki(ca_path, work)
         backend = Backend(cli, cert, key, ca_path)
         tools = {"backend": backend, "cert": cert, "key": key, "secret_key": secret_key, "server_script": server_script}
-        for test in TESTS:
+        for test in tests:
             if names and test.__name__ not in names:
                 continue
             root = tempfile.mkdtemp(prefix="home-", dir=work)
