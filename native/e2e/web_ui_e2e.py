@@ -657,8 +657,9 @@ CHAT_AGENT = "a-ops"
 COMPOSER = ".composer__input"
 
 
-def prepare_chat(backend, session, auto_answer):
+def prepare_chat(backend, session, auto_answer, record=None):
     backend.call(f"/__test/sessions/{session}/record", "PUT", {
+        **(record or {}),
         "name": "Disk pressure on db-2",
         "participants": [{"participant_id": f"agent:{CHAT_AGENT}"}],
         "participant_info": [{"participant_id": f"agent:{CHAT_AGENT}", "kind": "agent", "name": "Ops Agent",
