@@ -718,17 +718,22 @@ def test_chat_turn_with_an_approval(binary, root, tools):
 
 def test_restart_mid_answer_resumes_it_once(binary, root, tools):
     backend, desktop = tools["backend"], Desktop(binary, root)
-    words = " ".join(f"w{i}" for i in range(60))
-    prepare_chat(backend, "desk-resume", {"text": words, "thinking": "Reading the logs.",
-                                          "sender_id": f"agent:{CHAT_AGENT}", "chunk_size": 5, "interval_ms": 80})
+    # About ten seconds of answer, one piece at a time: the program goes while it streams.
+    words = " ".join(f"w{i}" for i in range(200))
+    prepare_chat(backend, "desk-resume", {"text": words, "thinking": "Reading the logs.", "sender_id": f"agent:{CHAT_AGENT}",
+                                          "chunk_size": 5, "batch": 1, "interval_ms": 60})
     try:
         app, _, _ = signed_in_again(desktop, backend, chat_plan(
-            "desk-resume", {"name": "streaming", "selector": "[data-message-id]", "text": "w3", "timeoutMs": 60000}))
+            # The live answer is drawn by the output projection until its message arrives.
+            "desk-resume", {"name": "streaming", "selector": ".collaboration-chat-panel__output-preview", "text": "w3",
+                            "timeoutMs": 60000}))
         window = main_window(app)
         step(app, "ready", 60)
         type_and_send(app, window, "count for me")
         step(app, "streaming", 60)
         app.stop()
+        check(words not in json.dumps(backend.call("/__test/sessions/desk-resume")["events"]),
+              "the answer had ended before the program went")
         again = desktop.launch([{"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}, *chat_plan(
             "desk-resume", {"name": "whole", "selector": "[data-message-id]", "text": words, "timeoutMs": 60000},
             {"name": "settled", "selector": ".composer__send[data-mode=\"stop\"]", "gone": True, "timeoutMs": 60000},
