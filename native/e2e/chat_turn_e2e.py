@@ -64,8 +64,9 @@ def test_a_file_chosen_in_the_system_dialog_reaches_the_service_byte_for_byte(bi
     try:
         app, _, _ = signed_in_again(desktop, backend, chat_plan(
             "desk-attach",
-            {"name": "plus", "selector": ".composer__plus"},
-            {"name": "local-files", "selector": ".ui-action-menu__item", "text": "本地文件", "timeoutMs": 30000},
+            {"name": "plus", "visible": True, "selector": ".composer__plus"},
+            {"name": "local-files", "visible": True, "selector": ".ui-action-menu__item", "text": "本地文件",
+             "timeoutMs": 30000},
             {"name": "uploaded", "selector": '.composer-attachment[data-status="uploaded"]', "text": "tcp dump-ü.pcap",
              "timeoutMs": 60000},
             {"name": "input-again", "selector": COMPOSER, "focus": True},
@@ -103,8 +104,9 @@ def test_a_plan_approved_and_its_step_confirmed_send_one_decision_each(binary, r
     try:
         app, _, _ = signed_in_again(desktop, backend, chat_plan(
             "desk-plan",
-            {"name": "approve", "selector": ".chat-plan-dock button", "text": "批准计划", "timeoutMs": 60000},
-            {"name": "continue", "selector": waiting_step, "text": "继续", "timeoutMs": 60000},
+            {"name": "approve", "visible": True, "selector": ".chat-plan-dock button", "text": "批准计划",
+             "timeoutMs": 60000},
+            {"name": "continue", "visible": True, "selector": waiting_step, "text": "继续", "timeoutMs": 60000},
             {"name": "answered", "selector": "[data-message-id]", "text": answer, "timeoutMs": 60000},
             {"name": "step-done", "selector": waiting_step, "gone": True, "timeoutMs": 30000},
             {"name": "counted", "selector": "[data-message-id]", "text": answer, "count": True}))
@@ -139,8 +141,9 @@ def test_stop_ends_a_running_answer_with_one_cancel(binary, root, tools):
     try:
         app, _, _ = signed_in_again(desktop, backend, chat_plan(
             "desk-stop",
-            {"name": "stop", "selector": STOP, "timeoutMs": 60000},
-            {"name": "streaming", "selector": ".collaboration-chat-panel__output-preview", "text": "w12", "timeoutMs": 60000},
+            {"name": "stop", "visible": True, "selector": STOP, "timeoutMs": 60000},
+            {"name": "streaming", "selector": ".collaboration-chat-panel__output-preview", "text": "w12",
+             "timeoutMs": 60000},
             {"name": "stopped", "selector": STOP, "gone": True, "timeoutMs": 30000},
             {"name": "shown", "traces": True},
             {"name": "composer-again", "selector": COMPOSER},

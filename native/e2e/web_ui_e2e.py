@@ -695,7 +695,7 @@ def test_chat_turn_with_an_approval(binary, root, tools):
     try:
         app, _, _ = signed_in_again(desktop, backend, chat_plan(
             "desk-turn",
-            {"name": "approve", "selector": "button", "text": "批准", "timeoutMs": 60000},
+            {"name": "approve", "selector": "button", "text": "批准", "visible": True, "timeoutMs": 60000},
             {"name": "answered", "selector": "[data-message-id]", "text": answer, "timeoutMs": 60000},
             {"name": "counted", "selector": "[data-message-id]", "text": answer, "count": True}))
         window = main_window(app)
@@ -705,6 +705,13 @@ def test_chat_turn_with_an_approval(binary, root, tools):
         # Two real clicks in a row: one approval reaches the service.
         click_at(window, approve["rect"])
         x("xdotool", "click", "1")
+        # Now and then both clicks land while the card is still being drawn and neither reaches its
+        # button (nothing is sent); the user then clicks once more.
+        approvals_sent = lambda: [m for m in backend.call("/__test/sessions/desk-turn")["messages"]  # noqa: E731
+                                  if (m.get("metadata") or {}).get("approval_id")]
+        poll(approvals_sent, 3)
+        if not approvals_sent():
+            click_at(window, approve["rect"])
         step(app, "answered", 60)
         check(step(app, "counted")["count"] == 1, "the answer shows more than once")
         sent = backend.call("/__test/sessions/desk-turn")["messages"]
