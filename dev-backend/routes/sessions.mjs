@@ -5,7 +5,7 @@
 // as a hydration with a snapshot after each answer's pieces: ../session-replay.mjs) and then
 // follows it live, with heartbeats in between. Tests append events, script whole answers and
 // inject faults through the /__test/sessions/... routes below.
-import { randomUUID } from 'node:crypto';
+import { createHash, randomUUID } from 'node:crypto';
 import { envelope, readBody, readJson, sendJson } from '../server.mjs';
 import { notePieceSequence, recordAnswer, replayPlan } from '../session-replay.mjs';
 import { historyOf } from './session-history.mjs';
@@ -421,15 +421,26 @@ export function register(app) {
     sendJson(res, 200, envelope({ approval_mode: session.approvalMode }));
   });
 
-  // Attachments: uploads are kept in memory, listed newest last and served back.
+  // Attachments: uploads are kept in memory, listed newest last and served back. Tests read what
+  // arrived (size and SHA-256 of the file's bytes) from the session's test state.
   app.post('/api/v1/sessions/:session_uuid/assets', async (req, res, { params }) => {
     const session = sessionOf(app, params.session_uuid);
-    const raw = (await readBody(req)).toString('latin1');
-    const name = Buffer.from(/filename="([^"]*)"/.exec(raw)?.[1] ?? 'upload', 'latin1').toString('utf8');
-    const contentType = /Content-Type: ([^\r\n]+)/i.exec(raw)?.[1] ?? 'application/octet-stream';
-    const type = /name="type"\r\n\r\n([a-z]+)/.exec(raw)?.[1] ?? 'file';
-    const asset = { asset_uuid: `asset-${randomUUID()}`, content_type: contentType, kind: 'internal_asset', name, size: raw.length, type };
+    const refuse = (message) => sendJson(res, 400, envelope(null, { success: false, code: 400, message, errorCode: 'invalid_request_body' }));
+    let form;
+    try {
+      form = await new Response(await readBody(req), { headers: { 'content-type': String(req.headers['content-type'] ?? '') } }).formData();
+    } catch {
+      return refuse('expected a multipart form');
+    }
+    const file = form.get('file');
+    if (!(file instanceof Blob)) return refuse('file is required');
+    const bytes = Buffer.from(await file.arrayBuffer());
+    const given = form.get('type');
+    const type = given === 'image' || given === 'video' ? given : 'file';
+    const name = typeof file.name === 'string' && file.name !== '' ? file.name : 'upload';
+    const asset = { asset_uuid: `asset-${randomUUID()}`, content_type: file.type || 'application/octet-stream', kind: 'internal_asset', name, size: bytes.length, type };
     (session.assets ??= []).push(asset);
+    (session.uploads ??= []).push({ asset_uuid: asset.asset_uuid, name, size: bytes.length, sha256: createHash('sha256').update(bytes).digest('hex') });
     sendJson(res, 200, { attachment: asset });
   });
   app.get('/api/v1/sessions/:session_uuid/attachments', (_req, res, { params, url }) => {
@@ -490,6 +501,6 @@ export function register(app) {
   });
   app.get('/__test/sessions/:session_uuid', (_req, res, { params }) => {
     const session = sessionOf(app, params.session_uuid);
-    sendJson(res, 200, { events: session.events, messages: session.messages, connections: session.connections, open: session.listeners.size, cancels: session.cancels ?? [] });
+    sendJson(res, 200, { events: session.events, messages: session.messages, connections: session.connections, open: session.listeners.size, cancels: session.cancels ?? [], uploads: session.uploads ?? [] });
   });
 }

@@ -11,17 +11,14 @@ import html
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_e2e import check, x  # noqa: E402
-from recovery_e2e import make_pki  # noqa: E402
-from web_ui_e2e import Backend, Desktop, poll, signed_in_again, step  # noqa: E402
+import web_ui_e2e  # noqa: E402
+from web_ui_e2e import Desktop, poll, signed_in_again, step  # noqa: E402
 
 COPILOT_STREAM = "/api/v1/agent/copilot/stream"
 CANDIDATE = ".agent-create-candidate"
@@ -38,18 +35,6 @@ COPIED = "安装命令已复制"
 SHOW_KEY = "显示 API 密钥"
 MASK = "••••••••"
 
-
-def ensure_session(args):
-    """Runs the tests in their own display, session bus and unlocked keyring when started without."""
-    if os.environ.get("DISPLAY"):
-        return
-    keyring_home = tempfile.mkdtemp(prefix="keph-agents-e2e-keyring-")
-    os.environ.update(XDG_DATA_HOME=keyring_home, XDG_CONFIG_HOME=keyring_home, XDG_CACHE_HOME=keyring_home)
-    script = ('printf "%s" e2e-pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && '
-              'exec "$0" "$@"')
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
-                                   "-screen 0 1280x800x24 -nolisten tcp", "sh", "-c", script,
-                                   sys.executable, os.path.abspath(__file__), *args])
 
 
 def native_requests_to(app, path):
@@ -147,38 +132,5 @@ def test_install_command_copy_reaches_the_x_clipboard(binary, root, tools):
 TESTS = [test_copilot_candidates_show_before_the_stream_ends, test_install_command_copy_reaches_the_x_clipboard]
 
 
-def main():
-    binary, ca_path, _secret_key, _server_script, cli = (os.path.abspath(a) for a in sys.argv[1:6])
-    names = sys.argv[6:]
-    unknown = set(names) - {test.__name__ for test in TESTS}
-    if unknown:
-        sys.exit(f"no such test: {', '.join(sorted(unknown))}")
-    ensure_session(sys.argv[1:])
-    work = tempfile.mkdtemp(prefix="keph-agents-e2e-")
-    backend = None
-    failures = 0
-    try:
-        cert, key = make_pki(ca_path, work)
-        backend = Backend(cli, cert, key, ca_path)
-        tools = {"backend": backend}
-        for test in TESTS:
-            if names and test.__name__ not in names:
-                continue
-            root = tempfile.mkdtemp(prefix="home-", dir=work)
-            backend.call("/__test/requests", "DELETE")
-            began = time.monotonic()
-            try:
-                test(binary, root, tools)
-                print(f"PASS {test.__name__} ({time.monotonic() - began:.1f}s)")
-            except Exception:  # noqa: BLE001 - report every failure and go on
-                failures += 1
-                print(f"FAIL {test.__name__}\n{traceback.format_exc()}")
-    finally:
-        if backend:
-            backend.stop()
-        shutil.rmtree(work, ignore_errors=True)
-    sys.exit(1 if failures else 0)
-
-
 if __name__ == "__main__":
-    main()
+    web_ui_e2e.main(TESTS)

@@ -9,20 +9,17 @@ through the save dialog byte for byte, and the bot's execution view opening in t
 """
 import json
 import os
-import shutil
 import ssl
 import subprocess
 import sys
-import tempfile
 import time
-import traceback
 import urllib.request
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_e2e import check, x  # noqa: E402
-from recovery_e2e import make_pki  # noqa: E402
-from web_ui_e2e import (BACKEND, BACKEND_PORT, Backend, Desktop, ensure_session, poll, save_dialog,  # noqa: E402
+import web_ui_e2e  # noqa: E402
+from web_ui_e2e import (BACKEND, BACKEND_PORT, Backend, Desktop, poll, save_dialog,  # noqa: E402
                         signed_in_again, step)
 
 # Fixed by the test deployment's page preset and content policy.
@@ -174,38 +171,5 @@ TESTS = [test_marketplace_install_keeps_the_content_policy, test_bot_file_saves_
          test_bot_execution_view_opens_in_the_same_window]
 
 
-def main():
-    binary, ca_path, secret_key, server_script, cli = (os.path.abspath(a) for a in sys.argv[1:6])
-    names = sys.argv[6:]
-    unknown = set(names) - {test.__name__ for test in TESTS}
-    if unknown:
-        sys.exit(f"no such test: {', '.join(sorted(unknown))}")
-    ensure_session(sys.argv[1:], __file__)
-    work = tempfile.mkdtemp(prefix="keph-bot-skills-e2e-")
-    backend = None
-    failures = 0
-    try:
-        cert, key = make_pki(ca_path, work)
-        backend = MarketBackend(cli, cert, key, ca_path)
-        tools = {"backend": backend, "cert": cert, "key": key, "secret_key": secret_key, "server_script": server_script}
-        for test in TESTS:
-            if names and test.__name__ not in names:
-                continue
-            root = tempfile.mkdtemp(prefix="home-", dir=work)
-            backend.call("/__test/requests", "DELETE")
-            began = time.monotonic()
-            try:
-                test(binary, root, tools)
-                print(f"PASS {test.__name__} ({time.monotonic() - began:.1f}s)")
-            except Exception:  # noqa: BLE001 - report every failure and go on
-                failures += 1
-                print(f"FAIL {test.__name__}\n{traceback.format_exc()}")
-    finally:
-        if backend:
-            backend.stop()
-        shutil.rmtree(work, ignore_errors=True)
-    sys.exit(1 if failures else 0)
-
-
 if __name__ == "__main__":
-    main()
+    web_ui_e2e.main(TESTS, backend_class=MarketBackend)

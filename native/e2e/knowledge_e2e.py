@@ -50,5 +50,4 @@ TESTS = [test_note_editor_with_a_table_and_charts_keeps_the_policy]
 
 if __name__ == "__main__":
     # The shared runner (backend, certificates, one home per test) runs this file's tests.
-    web_ui_e2e.TESTS = TESTS
-    web_ui_e2e.main()
+    web_ui_e2e.main(TESTS)

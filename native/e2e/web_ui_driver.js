@@ -18,6 +18,8 @@
 // (default 1500) until it shows;
 // pointer: with click, press and release the pointer first (menus that open on pointer-down);
 // focus: true to give the element the keyboard focus (real key presses then reach it);
+// visible: true to take only an element that is laid out (a hidden copy of a card has no box, and
+// a real click measured from it lands nowhere);
 // valueLength: the least length its form value must reach (a field being typed into);
 // traces: true to report everything the page keeps in view or in storage (markup, field values,
 // local and session storage), for tests that look for a value that must be gone;
@@ -35,7 +37,8 @@
       (el) =>
         (!step.text || el.textContent.includes(step.text)) &&
         (!step.value || String(el.value || '').includes(step.value)) &&
-        (!step.valueLength || String(el.value || '').length >= step.valueLength),
+        (!step.valueLength || String(el.value || '').length >= step.valueLength) &&
+        (!step.visible || el.getClientRects().length > 0),
     ) || null;
 
   async function waitFor(step) {

@@ -52,18 +52,18 @@ CLOSE_QUESTION = "^(关闭窗口|Close window)$"
 DOWNLOAD_ITEM_TEXT = "下载"
 
 
-def ensure_session(args, script=__file__):
+def ensure_session(args, script=None):
     """Runs the test script in its own display, session bus and unlocked keyring when started without."""
     if os.environ.get("DISPLAY"):
         return
     # A fresh keyring folder: a keyring left by another run may not unlock with this password.
     keyring_home = tempfile.mkdtemp(prefix="keph-web-ui-keyring-")
     os.environ.update(XDG_DATA_HOME=keyring_home, XDG_CONFIG_HOME=keyring_home, XDG_CACHE_HOME=keyring_home)
-    script = ('printf "%s" e2e-pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && '
-              'exec "$0" "$@"')
+    shell = ('printf "%s" e2e-pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && '
+             'exec "$0" "$@"')
     os.execvp("dbus-run-session", ["dbus-run-session", "--", "xvfb-run", "-a", "-s",
-                                   "-screen 0 1280x800x24 -nolisten tcp", "sh", "-c", script,
-                                   sys.executable, os.path.abspath(script), *args])
+                                   "-screen 0 1280x800x24 -nolisten tcp", "sh", "-c", shell,
+                                   sys.executable, os.path.abspath(script or sys.argv[0]), *args])
 
 
 class Backend:
@@ -659,8 +659,9 @@ CHAT_AGENT = "a-ops"
 COMPOSER = ".composer__input"
 
 
-def prepare_chat(backend, session, auto_answer):
+def prepare_chat(backend, session, auto_answer, record=None):
     backend.call(f"/__test/sessions/{session}/record", "PUT", {
+        **(record or {}),
         "name": "Disk pressure on db-2",
         "participants": [{"participant_id": f"agent:{CHAT_AGENT}"}],
         "participant_info": [{"participant_id": f"agent:{CHAT_AGENT}", "kind": "agent", "name": "Ops Agent",
@@ -696,7 +697,7 @@ def test_chat_turn_with_an_approval(binary, root, tools):
     try:
         app, _, _ = signed_in_again(desktop, backend, chat_plan(
             "desk-turn",
-            {"name": "approve", "selector": "button", "text": "批准", "timeoutMs": 60000},
+            {"name": "approve", "selector": "button", "text": "批准", "visible": True, "timeoutMs": 60000},
             {"name": "answered", "selector": "[data-message-id]", "text": answer, "timeoutMs": 60000},
             {"name": "counted", "selector": "[data-message-id]", "text": answer, "count": True}))
         window = main_window(app)
@@ -706,6 +707,13 @@ def test_chat_turn_with_an_approval(binary, root, tools):
         # Two real clicks in a row: one approval reaches the service.
         click_at(window, approve["rect"])
         x("xdotool", "click", "1")
+        # Now and then both clicks land while the card is still being drawn and neither reaches its
+        # button (nothing is sent); the user then clicks once more.
+        approvals_sent = lambda: [m for m in backend.call("/__test/sessions/desk-turn")["messages"]  # noqa: E731
+                                  if (m.get("metadata") or {}).get("approval_id")]
+        poll(approvals_sent, 3)
+        if not approvals_sent():
+            click_at(window, approve["rect"])
         step(app, "answered", 60)
         check(step(app, "counted")["count"] == 1, "the answer shows more than once")
         sent = backend.call("/__test/sessions/desk-turn")["messages"]
@@ -719,17 +727,22 @@ def test_chat_turn_with_an_approval(binary, root, tools):
 
 def test_restart_mid_answer_resumes_it_once(binary, root, tools):
     backend, desktop = tools["backend"], Desktop(binary, root)
-    words = " ".join(f"w{i}" for i in range(60))
-    prepare_chat(backend, "desk-resume", {"text": words, "thinking": "Reading the logs.",
-                                          "sender_id": f"agent:{CHAT_AGENT}", "chunk_size": 5, "interval_ms": 80})
+    # About ten seconds of answer, one piece at a time: the program goes while it streams.
+    words = " ".join(f"w{i}" for i in range(200))
+    prepare_chat(backend, "desk-resume", {"text": words, "thinking": "Reading the logs.", "sender_id": f"agent:{CHAT_AGENT}",
+                                          "chunk_size": 5, "batch": 1, "interval_ms": 60})
     try:
         app, _, _ = signed_in_again(desktop, backend, chat_plan(
-            "desk-resume", {"name": "streaming", "selector": "[data-message-id]", "text": "w3", "timeoutMs": 60000}))
+            # The live answer is drawn by the output projection until its message arrives.
+            "desk-resume", {"name": "streaming", "selector": ".collaboration-chat-panel__output-preview", "text": "w3",
+                            "timeoutMs": 60000}))
         window = main_window(app)
         step(app, "ready", 60)
         type_and_send(app, window, "count for me")
         step(app, "streaming", 60)
         app.stop()
+        check(words not in json.dumps(backend.call("/__test/sessions/desk-resume")["events"]),
+              "the answer had ended before the program went")
         again = desktop.launch([{"name": "signed-in", "selector": SIGNED_IN, "timeoutMs": 60000}, *chat_plan(
             "desk-resume", {"name": "whole", "selector": "[data-message-id]", "text": words, "timeoutMs": 60000},
             {"name": "settled", "selector": ".composer__send[data-mode=\"stop\"]", "gone": True, "timeoutMs": 60000},
@@ -811,10 +824,13 @@ TESTS = [test_sign_in_round_trip, test_unsolicited_callback_asks_first, test_cal
          test_restart_mid_answer_resumes_it_once, test_a_secret_leaves_no_trace]
 
 
-def main():
+def main(tests=None, backend_class=None):
+    """Runs `tests` (this file's by default) against one loopback backend, each test in a fresh home."""
+    tests = TESTS if tests is None else tests
+    backend_class = backend_class or Backend
     binary, ca_path, secret_key, server_script, cli = (os.path.abspath(a) for a in sys.argv[1:6])
     names = sys.argv[6:]
-    unknown = set(names) - {test.__name__ for test in TESTS}
+    unknown = set(names) - {test.__name__ for test in tests}
     if unknown:
         sys.exit(f"no such test: {', '.join(sorted(unknown))}")
     ensure_session(sys.argv[1:])
@@ -823,9 +839,9 @@ def main():
     failures = 0
     try:
         cert, key = make_pki(ca_path, work)
-        backend = Backend(cli, cert, key, ca_path)
+        backend = backend_class(cli, cert, key, ca_path)
         tools = {"backend": backend, "cert": cert, "key": key, "secret_key": secret_key, "server_script": server_script}
-        for test in TESTS:
+        for test in tests:
             if names and test.__name__ not in names:
                 continue
             root = tempfile.mkdtemp(prefix="home-", dir=work)

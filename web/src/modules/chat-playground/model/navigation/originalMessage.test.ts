@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
 import { emptyDocument, type ChatMessage } from '../../../../chat';
-import { findOriginalMessage, searchOriginalMessage, type OlderPage } from './originalMessage';
+import type { OlderPage } from './olderPageSearch';
+import { findOriginalMessage, searchOriginalMessage } from './originalMessage';
 
 const message = (id: string, extra: Partial<ChatMessage> = {}): ChatMessage => ({ id, authorId: 'user:u', createdAt: new Date(0), content: emptyDocument(), ...extra });
 

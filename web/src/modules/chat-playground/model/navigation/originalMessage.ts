@@ -1,5 +1,6 @@
 import type { ChatMessage } from '../../../../chat';
 import { readIdOf } from '../read-state/readProgress';
+import { searchOlderPages, type OlderPage } from './olderPageSearch';
 
 export interface OriginalMessageRequest {
   messageId: string;
@@ -25,42 +26,15 @@ export function findOriginalMessage(messages: readonly ChatMessage[], request: O
 
 export type OriginalSearchResult = { kind: 'found'; anchorId: string } | { kind: 'unavailable' } | { kind: 'failed' };
 
-export interface OlderPage {
-  messages: readonly ChatMessage[];
-  hasMore: boolean;
-  beforeId: string | undefined;
-}
-
-/**
- * Looks for the original in the list, then in older pages one at a time until it turns up or history
- * ends. A cursor seen before ends the search: a service that hands out the same page again never loops it.
- */
+/** Looks for the original in the list, then in older pages until it turns up or history ends. */
 export async function searchOriginalMessage(input: {
   request: OriginalMessageRequest;
   messages: readonly ChatMessage[];
   hasMore: boolean;
   beforeId: string | undefined;
-  loadOlder: () => Promise<OlderPage>;
+  loadOlder: () => Promise<OlderPage | undefined>;
   isCurrent?: () => boolean;
 }): Promise<OriginalSearchResult | undefined> {
-  let messages = input.messages;
-  let hasMore = input.hasMore;
-  let cursor = input.beforeId;
-  const seen = new Set<string>();
-  for (;;) {
-    const anchorId = findOriginalMessage(messages, input.request);
-    if (anchorId) return { kind: 'found', anchorId };
-    if (!hasMore || !cursor || seen.has(cursor)) return { kind: 'unavailable' };
-    seen.add(cursor);
-    let page: OlderPage;
-    try {
-      page = await input.loadOlder();
-    } catch {
-      return input.isCurrent?.() === false ? undefined : { kind: 'failed' };
-    }
-    if (input.isCurrent?.() === false) return undefined;
-    messages = page.messages;
-    hasMore = page.hasMore;
-    cursor = page.beforeId;
-  }
+  const result = await searchOlderPages({ ...input, find: (messages) => findOriginalMessage(messages, input.request) });
+  return result?.kind === 'found' ? { kind: 'found', anchorId: result.match } : result;
 }

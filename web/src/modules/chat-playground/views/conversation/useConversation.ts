@@ -10,9 +10,9 @@ import {
   loadSessionMessagesAfter,
   openSessionMessageStream,
   projectSessionStream,
-  type MessageHistoryPage,
 } from '../../../../chat/history';
 import { appendMessages, prependHistory } from '../../model/list-merge/appendMessages';
+import { searchOlderPages, type OlderPage } from '../../model/navigation/olderPageSearch';
 import { anchorIdOf } from '../message-list/listItems';
 import { isLocalOptimisticMessage } from '../../model/list-merge/message-keys';
 import { ReadPositions, initialScrollTarget, readIdOf, type ReadEntry, type ScrollTarget } from '../../model/read-state/readProgress';
@@ -27,7 +27,6 @@ import { placeTaskCloseDivider, withoutTaskCloseDividers } from '../../model/tas
 import type { HostReplyRun } from '../../model/live/hostReplyRuns';
 
 export const HISTORY_PAGE_SIZE = 20;
-const FOCUS_SEARCH_MAX_PAGES = 50;
 
 export interface ConversationInput {
   sessionUuid: string;
@@ -164,14 +163,23 @@ export function useConversation(input: ConversationInput) {
       if (readState) tracker?.replaceState(readState);
       target = initialScrollTarget({ targetMessageId: input.targetMessageId, entry: input.entry, anchor, readState: tracker?.state });
       const wanted = target.kind === 'message' ? target.messageId : undefined;
-      for (let pages = 0; wanted && page.ok && hasMore && before && !containsTarget(history, wanted) && pages < FOCUS_SEARCH_MAX_PAGES; pages += 1) {
-        const older: MessageHistoryPage | undefined = await loadSessionMessages({ sessionUuid: session, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t }).catch(() => undefined);
+      if (wanted && page.ok) {
+        await searchOlderPages({
+          find: (messages) => (containsTarget(messages, wanted) ? true : undefined),
+          messages: history,
+          hasMore,
+          beforeId: before,
+          loadOlder: async () => {
+            const older = await loadSessionMessages({ sessionUuid: session, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t });
+            if (!alive()) return undefined;
+            input.insightSink?.current?.(older.taskInsights, 'prepend');
+            history = [...prependHistory(older.messages, history)];
+            hasMore = older.hasMore;
+            before = older.nextBeforeId;
+            return { messages: history, hasMore, beforeId: before };
+          },
+        });
         if (!alive()) return;
-        if (!older) break;
-        input.insightSink?.current?.(older.taskInsights, 'prepend');
-        history = [...prependHistory(older.messages, history)];
-        hasMore = older.hasMore;
-        before = older.nextBeforeId;
       }
       const lastRead = tracker?.state?.lastReadMessageId;
       if (wanted && !containsTarget(history, wanted) && lastRead) {
@@ -288,14 +296,22 @@ export function useConversation(input: ConversationInput) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [input.sessionUuid, t, commit]);
 
-  /** One older page merged in front, for a search that must wait for it; rejects when it fails. */
-  const loadOlderPage = useCallback(async () => {
-    const now = stateRef.current;
-    const page = await loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: now.historyBeforeId, translate: t });
+  /**
+   * One older page merged in front, for a search that must wait for it: the merged list, or undefined
+   * when the page arrives after the user moved to another session. Rejects when the page fails.
+   */
+  const loadOlderPage = useCallback(async (): Promise<OlderPage | undefined> => {
+    const current = epoch.current;
+    setState((value) => ({ ...value, isLoadingHistory: true }));
+    const page = await loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: stateRef.current.historyBeforeId, translate: t }).catch((error: unknown) => {
+      if (epoch.current === current) setState((value) => ({ ...value, isLoadingHistory: false }));
+      throw error;
+    });
+    if (epoch.current !== current) return undefined;
     input.insightSink?.current?.(page.taskInsights, 'prepend');
     const messages = prependHistory(page.messages, stateRef.current.messages);
-    commit({ messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId });
-    stateRef.current = { ...stateRef.current, messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId };
+    commit({ messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId, isLoadingHistory: false });
+    stateRef.current = { ...stateRef.current, messages, hasMoreHistory: page.hasMore, historyBeforeId: page.nextBeforeId, isLoadingHistory: false };
     return { messages, hasMore: page.hasMore, beforeId: page.nextBeforeId };
     // The sink is a ref that the page keeps current.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -349,41 +365,26 @@ export function useConversation(input: ConversationInput) {
   const revealMessage = useCallback(
     async (matches: (message: ChatMessage) => boolean): Promise<'found' | 'missing' | 'failed'> => {
       const current = epoch.current;
-      const focus = (message: ChatMessage) => setState((now) => ({ ...now, focus: { messageId: anchorIdOf(message), offsetTop: 16, key: Date.now() } }));
-      const shown = stateRef.current.messages.find(matches);
-      if (shown) {
-        focus(shown);
-        return 'found';
-      }
-      let { hasMoreHistory: more, historyBeforeId: before } = stateRef.current;
-      if (stateRef.current.demo || stateRef.current.isLoadingHistory) return 'missing';
-      const tried = new Set<string>();
-      let messages = stateRef.current.messages;
-      for (let pages = 0; more && before && !tried.has(before) && pages < FOCUS_SEARCH_MAX_PAGES; pages += 1) {
-        tried.add(before);
-        setState((value) => ({ ...value, isLoadingHistory: true }));
-        const page = await loadSessionMessages({ sessionUuid: input.sessionUuid, limit: HISTORY_PAGE_SIZE, beforeId: before, translate: t }).catch(() => undefined);
-        if (epoch.current !== current) return 'missing';
-        if (!page) {
-          setState((value) => ({ ...value, isLoadingHistory: false }));
-          return 'failed';
-        }
-        input.insightSink?.current?.(page.taskInsights, 'prepend');
-        messages = prependHistory(page.messages, messages);
-        more = page.hasMore;
-        before = page.nextBeforeId;
-        commit({ messages, hasMoreHistory: more, historyBeforeId: before, isLoadingHistory: false });
-        const found = page.messages.find(matches);
-        if (found) {
-          focus(found);
-          return 'found';
-        }
-      }
-      return 'missing';
+      const focus = (message: ChatMessage) => {
+        setState((value) => ({ ...value, focus: { messageId: anchorIdOf(message), offsetTop: 16, key: Date.now() } }));
+        return 'found' as const;
+      };
+      const now = stateRef.current;
+      const shown = now.messages.find(matches);
+      if (shown) return focus(shown);
+      if (now.demo || now.isLoadingHistory) return 'missing';
+      const result = await searchOlderPages({
+        find: (messages) => messages.find(matches),
+        messages: now.messages,
+        hasMore: now.hasMoreHistory,
+        beforeId: now.historyBeforeId,
+        loadOlder: loadOlderPage,
+        isCurrent: () => epoch.current === current,
+      });
+      if (result?.kind === 'found') return focus(result.match);
+      return result?.kind === 'failed' ? 'failed' : 'missing';
     },
-    // The sink is a ref that the page keeps current.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [input.sessionUuid, t, commit],
+    [loadOlderPage],
   );
 
   return { state, loadOlder, loadOlderPage, focusMessage, onViewportStateChange, onJumpToLatest, mutate, patchDetail, mergeLoadedDetail, reconnect, revealMessage };

@@ -3,7 +3,8 @@ import { useCallback, useEffect, useRef } from 'react';
 import type { ChatMessage } from '../../../../chat';
 import { useLocale } from '../../../../i18n';
 import { toast } from '../../../../ui';
-import { searchOriginalMessage, type OlderPage, type OriginalMessageRequest } from '../../model/navigation/originalMessage';
+import type { OlderPage } from '../../model/navigation/olderPageSearch';
+import { searchOriginalMessage, type OriginalMessageRequest } from '../../model/navigation/originalMessage';
 
 const FOCUS_OFFSET_PX = 16;
 
@@ -16,7 +17,8 @@ export function useOriginalNavigation(input: {
   hasMore: boolean;
   beforeId: string | undefined;
   ready: boolean;
-  loadOlderPage: () => Promise<OlderPage>;
+  /** Merges the next older page; undefined when the conversation it would extend has gone. */
+  loadOlderPage: () => Promise<OlderPage | undefined>;
   focusMessage: (messageId: string, offsetTop?: number) => void;
   focusRequest?: (OriginalMessageRequest & { requestKey: string | number }) | undefined;
 }) {
