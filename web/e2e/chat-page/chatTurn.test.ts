@@ -255,6 +255,8 @@ describe('one chat turn', () => {
     await page.waitForTimeout(60);
     await input(page).press('Enter');
     await page.getByText('Shared answer.').waitFor({ timeout: 15_000 });
+    // Several people share the session, so every message says who wrote it.
+    expect(await page.locator('.message-list__author').allInnerTexts()).toContain('Ops Agent');
     const bodies = (await sessionLog('turn-shared')).messages as Array<{ client_request_id?: string }>;
     expect(bodies).toHaveLength(2);
     expect(bodies[0]?.client_request_id).toMatch(/^msg-/);

@@ -311,7 +311,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             renderBody={renderBody}
             messages={plans.listed}
             participants={participants}
-            showMessageIdentity={isBotSession}
+            showMessageIdentity={isBotSession || shared.isShared}
             botIdentity={isBotSession ? page.botIdentity : undefined}
             currentAuthorId={props.currentAuthorId}
             currentAuthorName={props.currentAuthorName}
