@@ -30,7 +30,7 @@ import { useAttachmentPreview } from '../attachments/useAttachmentPreview';
 import { botModelIntelligence, withBotIdentity } from '../../model/bot-session/botMainPayload';
 import { useBotMainSend } from './useBotMainSend';
 import { ReplyContextBar } from './ReplyContextBar';
-import { OutputPreviewsContext, useSessionOutputPreviews } from '../process/OutputPreviewsContext';
+import { SessionOutputPreviews } from '../process/OutputPreviewsContext';
 
 interface ChatSessionViewProps extends ConversationInput {
   page: ChatPlaygroundPageProps;
@@ -203,7 +203,6 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     onContinue: sendContinue,
   });
   const { withPlanCards } = plans;
-  const outputPreviews = useSessionOutputPreviews(state.demo ? undefined : session, plans.listed);
   const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
   const { renderMessageSupplement } = page;
   const listed = plans.listed;
@@ -260,7 +259,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           </div>
         )}
         <ChatCardsProvider value={cards}>
-          <OutputPreviewsContext.Provider value={outputPreviews}>
+          <SessionOutputPreviews sessionUuid={state.demo ? undefined : session} messages={plans.listed}>
           <ChatLog
             renderBody={renderBody}
             messages={plans.listed}
@@ -289,7 +288,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
           />
-          </OutputPreviewsContext.Provider>
+          </SessionOutputPreviews>
           {plans.dock}
         </ChatCardsProvider>
         {replyContext ? <ReplyContextBar title={replyContext.title} onClear={page.onComposerReplyContextClear} /> : null}

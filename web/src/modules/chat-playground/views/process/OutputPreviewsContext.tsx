@@ -1,4 +1,4 @@
-import { createContext, memo, useContext, useEffect, useMemo, useSyncExternalStore } from 'react';
+import { createContext, memo, useContext, useEffect, useMemo, useSyncExternalStore, type ReactNode } from 'react';
 
 import { getSessionStreamController, type ChatMessage, type OutputAnswerState } from '../../../../chat';
 import { attachOutputPreviews, type AttachedPreviews } from '../../model/output-previews/attachOutputPreviews';
@@ -28,6 +28,16 @@ export function useSessionOutputPreviews(sessionUuid: string | undefined, messag
     }
   }, [projection, messages]);
   return useMemo(() => (previews.length === 0 ? NOTHING_ATTACHED : attachOutputPreviews(messages, previews)), [messages, previews]);
+}
+
+/**
+ * Hands the live answers to the list inside it. The projection publishes once a frame while an
+ * answer streams; held here, a publication re-renders only the readers of the context, not the
+ * page around the list (header, composer, side panel), whose `children` element stays the same.
+ */
+export function SessionOutputPreviews({ sessionUuid, messages, children }: { sessionUuid: string | undefined; messages: readonly ChatMessage[]; children: ReactNode }) {
+  const previews = useSessionOutputPreviews(sessionUuid, messages);
+  return <OutputPreviewsContext.Provider value={previews}>{children}</OutputPreviewsContext.Provider>;
 }
 
 /** The live answers attached to one message, on the given side of it. */
