@@ -1,4 +1,4 @@
-import { forwardRef, useCallback, useEffect, useId, useImperativeHandle, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
+import { forwardRef, memo, useCallback, useEffect, useId, useImperativeHandle, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { detectMentionTrigger, type ApprovalMode, type ChatSendPayload, type MentionEntity, type ModelIntelligence, type ModelIntelligenceOption, type ModelReasoning, type RequestedSkill } from '../../../../chat';
@@ -95,8 +95,11 @@ function isPromise<T>(value: unknown): value is Promise<T> {
   return typeof (value as Promise<T> | undefined)?.then === 'function';
 }
 
-/** The message form: text with "@" and "/" mentions, files, model and permission, plan mode, send/queue/stop. */
-export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Composer(props, ref) {
+/**
+ * The message form: text with "@" and "/" mentions, files, model and permission, plan mode, send/queue/stop.
+ * Memoised: the page re-renders for every change of its list, which the form does not show.
+ */
+export const Composer = memo(forwardRef<ComposerHandle, ComposerProps>(function Composer(props, ref) {
   const { t } = useTranslation('chat');
   const variant = props.variant ?? 'default';
   const input = useRef<HTMLTextAreaElement>(null);
@@ -469,4 +472,4 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
       {props.sendDisabledReason && <p className="composer__reason" role="status">{props.sendDisabledReason}</p>}
     </form>
   );
-});
+}));

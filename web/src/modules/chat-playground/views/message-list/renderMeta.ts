@@ -155,3 +155,42 @@ export function nextNoticeExpiry(messages: readonly ChatMessage[], monotonicNowM
   }
   return next;
 }
+
+function sameAuthor(a: MessageRenderMeta['author'], b: MessageRenderMeta['author']): boolean {
+  return a.name === b.name && a.type === b.type;
+}
+
+function sameReplyPreview(a: MessageRenderMeta['replyPreview'], b: MessageRenderMeta['replyPreview']): boolean {
+  return a === b || (a !== undefined && b !== undefined && a.authorName === b.authorName && a.messageId === b.messageId && a.text === b.text);
+}
+
+/** Whether two metas draw the same: every field equal. */
+export function sameRenderMeta(a: MessageRenderMeta, b: MessageRenderMeta): boolean {
+  return (
+    a.anchorId === b.anchorId &&
+    sameAuthor(a.author, b.author) &&
+    a.isAgentAuthor === b.isAgentAuthor &&
+    a.isCurrentAuthor === b.isCurrentAuthor &&
+    a.isReasoningMessage === b.isReasoningMessage &&
+    a.isSummaryMessage === b.isSummaryMessage &&
+    sameReplyPreview(a.replyPreview, b.replyPreview) &&
+    a.replyLink?.messageId === b.replyLink?.messageId &&
+    a.timeLabel === b.timeLabel &&
+    a.fullTimeLabel === b.fullTimeLabel &&
+    a.createdAtIso === b.createdAtIso &&
+    a.reasoningKey === b.reasoningKey
+  );
+}
+
+/**
+ * The new metas, with each one that draws the same as before replaced by its earlier object, so
+ * the rows of messages that did not change skip their render when the list changes elsewhere.
+ */
+export function keepUnchangedMeta(previous: ReadonlyMap<string, MessageRenderMeta> | undefined, next: Map<string, MessageRenderMeta>): Map<string, MessageRenderMeta> {
+  if (!previous) return next;
+  for (const [id, meta] of next) {
+    const old = previous.get(id);
+    if (old && old !== meta && sameRenderMeta(old, meta)) next.set(id, old);
+  }
+  return next;
+}

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 
-import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
+import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload, type ModelIntelligence } from '../../../../chat';
 import { ChatCardsProvider } from '../cards/ChatCardsContext';
 import { Button, toast } from '../../../../ui';
 import { fetchChatDataQuickListGroup } from '../../api/dataQuickList';
@@ -157,6 +157,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     },
     [disabled, reasonKey, sharedReason, takeDemoSend, isShared, sendShared, isBotMain, sendBot, sendToPage, onUserMessageSubmitted, session],
   );
+  const { saveModel: saveSessionModel } = controls;
+  const saveModel = useCallback((value: ModelIntelligence) => saveSessionModel(value), [saveSessionModel]);
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
   const attachments = useAttachmentPreview(session);
@@ -324,7 +326,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           onApprovalModeChange={controls.changeApproval}
           defaultModelIntelligence={botModel ?? controls.intelligence}
           modelIntelligenceScopeKey={session}
-          onModelIntelligenceChange={(value) => controls.saveModel(value)}
+          onModelIntelligenceChange={saveModel}
           modelConfiguration={controls.modelConfiguration}
           planModeAllowed
           defaultPlanModeEnabled={state.detail?.planModeEnabled ?? false}

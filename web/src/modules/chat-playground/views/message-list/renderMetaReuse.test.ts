@@ -1,0 +1,47 @@
+import { describe, expect, it } from 'vitest';
+
+import { documentOf, paragraph, type ChatMessage } from '../../../../chat';
+import { buildRenderMeta, keepUnchangedMeta } from './renderMeta';
+
+const message = (id: string, extra: Partial<ChatMessage> = {}): ChatMessage => ({
+  id,
+  authorId: 'agent:a',
+  content: documentOf(paragraph(`text of ${id}`)),
+  createdAt: new Date(2026, 2, 1, 10),
+  ...extra,
+});
+
+const context = (names: Record<string, string> = {}) => ({
+  participants: Object.entries(names).map(([id, name]) => ({ id, name, title: name, mentionKey: name, type: 'skill' as const })),
+  currentAuthorId: 'user:me',
+  currentAuthorName: 'Me',
+  translate: (key: string) => key,
+  locale: 'en-US',
+  canNavigateReply: true,
+  now: new Date(2026, 2, 1, 12),
+});
+
+describe('keepUnchangedMeta', () => {
+  it('keeps the earlier object of every message that draws the same, and only those', () => {
+    const list = [message('a'), message('b', { replyToMessageId: 'a', authorId: 'user:me' })];
+    const first = buildRenderMeta(list, context({ 'agent:a': 'Ops' }));
+    const grown = buildRenderMeta([...list, message('c')], context({ 'agent:a': 'Ops' }));
+    const kept = keepUnchangedMeta(first, grown);
+    expect(kept.get('a')).toBe(first.get('a'));
+    expect(kept.get('b')).toBe(first.get('b'));
+    expect(kept.get('c')).toBe(grown.get('c'));
+  });
+
+  it.each([
+    ['the author is renamed', [message('a')], [message('a')], { 'agent:a': 'Ops 2' }],
+    ['the replied message changes its text', [message('a'), message('b', { replyToMessageId: 'a', authorId: 'user:me' })], [message('a', { content: documentOf(paragraph('edited')) }), message('b', { replyToMessageId: 'a', authorId: 'user:me' })], { 'agent:a': 'Ops' }],
+    ['the time moves', [message('b', { replyToMessageId: 'a' })], [message('b', { replyToMessageId: 'a', createdAt: new Date(2026, 2, 1, 11) })], { 'agent:a': 'Ops' }],
+  ])('takes the new object when %s', (_case, before, after, names) => {
+    const first = buildRenderMeta(before, context({ 'agent:a': 'Ops' }));
+    const next = buildRenderMeta(after, context(names));
+    const kept = keepUnchangedMeta(first, next);
+    const id = after.at(-1)?.id ?? '';
+    expect(kept.get(id)).toBe(next.get(id));
+    expect(kept.get(id)).not.toBe(first.get(id));
+  });
+});
