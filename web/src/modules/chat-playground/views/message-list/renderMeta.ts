@@ -20,6 +20,32 @@ export interface MessageRenderMeta {
 
 export type Translate = (key: string, options?: Record<string, unknown>) => string;
 
+/** What `Date.prototype.toLocaleString` formats when given no options: date and time, numeric. */
+const FULL_DATE_TIME: Intl.DateTimeFormatOptions = { year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric' };
+
+const formatters = new Map<string, Intl.DateTimeFormat>();
+
+/**
+ * One formatter per language and options. Building one costs tens of microseconds, and the list
+ * labels every message again whenever it changes: a thousand messages made that tens of
+ * milliseconds per change.
+ */
+function formatterOf(locale: string, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
+  const key = `${locale}\u0000${JSON.stringify(options)}`;
+  let formatter = formatters.get(key);
+  if (!formatter) {
+    if (formatters.size >= 64) formatters.clear();
+    formatter = new Intl.DateTimeFormat(locale, options);
+    formatters.set(key, formatter);
+  }
+  return formatter;
+}
+
+/** The same text as `date.toLocaleString(locale)`. */
+export function fullTimeLabelOf(date: Date, locale: string): string {
+  return formatterOf(locale, FULL_DATE_TIME).format(date);
+}
+
 function sameDay(a: Date, b: Date): boolean {
   return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
 }
@@ -32,7 +58,7 @@ export function timeLabelOf(date: Date, locale: string, translate: Translate, no
   if (sameDay(date, yesterday)) return `${translate('messageList.dayMarkerYesterday')} ${time}`;
   const options: Intl.DateTimeFormatOptions =
     date.getFullYear() === now.getFullYear() ? { month: 'short', day: 'numeric' } : { year: 'numeric', month: 'short', day: 'numeric' };
-  return `${new Intl.DateTimeFormat(locale, options).format(date)} ${time}`;
+  return `${formatterOf(locale, options).format(date)} ${time}`;
 }
 
 /** A day separator: the time of day for today, "Yesterday", month and day this year, else the full date. */
@@ -42,7 +68,7 @@ export function dayLabelOf(date: Date, locale: string, translate: Translate, now
   if (sameDay(date, yesterday)) return translate('messageList.dayMarkerYesterday');
   const options: Intl.DateTimeFormatOptions =
     date.getFullYear() === now.getFullYear() ? { month: 'long', day: 'numeric' } : { year: 'numeric', month: 'long', day: 'numeric' };
-  return new Intl.DateTimeFormat(locale, options).format(date);
+  return formatterOf(locale, options).format(date);
 }
 
 export interface IdentityContext {
@@ -111,7 +137,7 @@ export function buildRenderMeta(
       isReasoningMessage: message.presentation === 'reasoning',
       isSummaryMessage: message.presentation === 'summary',
       timeLabel: timeLabelOf(message.createdAt, context.locale, context.translate, context.now),
-      fullTimeLabel: message.createdAt.toLocaleString(context.locale),
+      fullTimeLabel: fullTimeLabelOf(message.createdAt, context.locale),
       createdAtIso: message.createdAt.toISOString(),
       reasoningKey: reasoningKeyOf(message),
     };

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { documentOf, paragraph, type ChatMessage } from '../../../../chat';
-import { buildRenderMeta, keepUnchangedMeta } from './renderMeta';
+import { buildRenderMeta, fullTimeLabelOf, keepUnchangedMeta } from './renderMeta';
 
 const message = (id: string, extra: Partial<ChatMessage> = {}): ChatMessage => ({
   id,
@@ -43,5 +43,13 @@ describe('keepUnchangedMeta', () => {
     const id = after.at(-1)?.id ?? '';
     expect(kept.get(id)).toBe(next.get(id));
     expect(kept.get(id)).not.toBe(first.get(id));
+  });
+});
+
+describe('fullTimeLabelOf', () => {
+  it.each(['en-US', 'zh-CN'])('reads as toLocaleString in %s', (locale) => {
+    for (const date of [new Date(2026, 2, 1, 10, 5, 7), new Date(2019, 11, 31, 23, 59, 59), new Date(2026, 0, 1, 0, 0, 0)]) {
+      expect(fullTimeLabelOf(date, locale)).toBe(date.toLocaleString(locale));
+    }
   });
 });
