@@ -25,11 +25,19 @@ describe('memoizeFixedT', () => {
     ['options pass through', (t: (...a: never[]) => unknown) => (t as (k: string, o: object) => unknown)('count', { n: 3 }), '3 items'],
     ['nested key', (t: (...a: never[]) => unknown) => (t as (k: string) => unknown)('nested.a'), 'A'],
     ['missing key', (t: (...a: never[]) => unknown) => (t as (k: string) => unknown)('nope'), 'nope'],
+    ['another count', (t: (...a: never[]) => unknown) => (t as (k: string, o: object) => unknown)('count', { n: 4 }), '4 items'],
+    ['a default text', (t: (...a: never[]) => unknown) => (t as (k: string, d: string) => unknown)('nope', 'Fallback'), 'Fallback'],
   ])('%s reads like the plain function, twice', async (_name, read, expected) => {
     const i18n = await instance();
     const t = i18n.getFixedT(null, 'chat');
     expect(read(t)).toBe(expected);
     expect(read(t)).toBe(expected);
+  });
+
+  it('keeps texts with different options apart', async () => {
+    const i18n = await instance();
+    const t = i18n.getFixedT(null, 'chat');
+    expect([t('count', { n: 1 }), t('count', { n: 2 }), t('count', { n: 1 }), t('count', { n: 'x' })]).toEqual(['1 items', '2 items', '1 items', 'x items']);
   });
 
   it('follows a language change and new resources', async () => {
