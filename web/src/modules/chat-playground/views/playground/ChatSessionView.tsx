@@ -167,7 +167,14 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const unread = useMemo(() => unreadBadgeCount(state.readState, new ReadPositions(state.messages)), [state.readState, state.messages]);
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const title = state.detail?.title || state.title || props.fallbackTitle;
+  // The header and the side panel are memoised: their handlers and elements keep their identity
+  // while the list changes.
+  const { complete: completeTask, submitting: completingTask } = closeTask;
+  const closeTaskState = useMemo(() => ({ complete: completeTask, submitting: completingTask }), [completeTask, completingTask]);
   const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sinkRef: insightSink });
+  const { dispatch: insightDispatch } = insights;
+  const toggleInsights = useCallback(() => insightDispatch({ type: 'toggle' }), [insightDispatch]);
+  const collapseInsights = useCallback(() => insightDispatch({ type: 'collapse' }), [insightDispatch]);
   const { revealMessage } = conversation;
   const onFocusInsight = useCallback(
     (messageUuid: string) => {
@@ -186,6 +193,17 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   );
   const secrets = useSecretsEntry(
     state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: disabled }),
+  );
+  const secretsAvailable = secrets.available;
+  const showSecrets = secrets.show;
+  const credentialsAction = useMemo(
+    () =>
+      secretsAvailable ? (
+        <Button variant="ghost" size="sm" onClick={showSecrets}>
+          {t('credentials.title')}
+        </Button>
+      ) : undefined,
+    [secretsAvailable, showSecrets, t],
   );
   const original = useOriginalNavigation({
     messages: state.messages,
@@ -235,17 +253,11 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         isShared={shared.isShared}
         sharedBlocked={Boolean(shared.reason)}
         canComplete={canComplete}
-        closeTask={closeTask}
+        closeTask={closeTaskState}
         onDetail={patchDetail}
         isTaskInsightOpen={!insights.state.isCollapsed}
-        onToggleTaskInsight={() => insights.dispatch({ type: 'toggle' })}
-        credentialsAction={
-          secrets.available ? (
-            <Button variant="ghost" size="sm" onClick={secrets.show}>
-              {t('credentials.title')}
-            </Button>
-          ) : undefined
-        }
+        onToggleTaskInsight={toggleInsights}
+        credentialsAction={credentialsAction}
       />
       {secrets.dialog}
       {attachments.dialog}
@@ -343,7 +355,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         isCollapsed={insights.state.isCollapsed}
         isLoading={!state.demo && !state.bootstrapped}
         hasError={Boolean(state.historyError)}
-        onCollapse={() => insights.dispatch({ type: 'collapse' })}
+        onCollapse={collapseInsights}
         onFocusMessage={onFocusInsight}
       />
       </div>
