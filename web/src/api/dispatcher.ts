@@ -194,7 +194,8 @@ export async function dispatchApiOperation<T>(
   args: ApiOperationArgs,
   realRequest: () => Promise<T>,
 ): Promise<T> {
-  await handlersReadyFor(operationId, args);
+  // Only a call that wants a mock waits; a real one starts in the caller's task.
+  if (wantsMock(operationId)) await handlersReadyFor(operationId, args);
   return resolvesToMock(operationId) ? ((await answerFromMock(operationId, args)) as T) : realRequest();
 }
 

@@ -7,7 +7,7 @@ import { makeHttpError } from './makeHttpError';
 import { prepareRequest, type HeadersInput } from './requestBody';
 import { httpClientSettings } from './settings';
 import { currentAcceptLanguage, notifyHttpError } from './sinks';
-import { resolveTransport } from './transport';
+import { readyTransport, resolveTransport } from './transport';
 import type { UploadProgressListener } from './uploadProgress';
 import { buildRequestUrl, isApiOrigin, type QueryParams } from './url';
 
@@ -134,7 +134,7 @@ async function startExchange(exchange: Exchange): Promise<Response> {
     isApiOrigin(exchange.url, apiBaseUrl),
   );
   // A plain error (facility unavailable) is not an HttpError: it reaches the caller as it is.
-  const transport = await resolveTransport();
+  const transport = readyTransport() ?? (await resolveTransport());
   let response: Response;
   try {
     if (exchange.abort.signal.aborted) throw exchange.abort.signal.reason;

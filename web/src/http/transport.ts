@@ -38,11 +38,16 @@ export class HttpFacilityUnavailableError extends Error {
 }
 
 let desktopTransport: Promise<Transport> | null = null;
+let loadedDesktopTransport: Transport | null = null;
 
 function loadDesktopTransport(): Promise<Transport> {
   // Loaded once; a failed load is kept so every later request fails the same way.
   desktopTransport ??= import('./desktopTransport')
-    .then((module) => module.createDesktopTransport())
+    .then((module) => {
+      const transport = module.createDesktopTransport();
+      loadedDesktopTransport = transport;
+      return transport;
+    })
     .catch((cause: unknown) => Promise.reject(new HttpFacilityUnavailableError(cause)));
   return desktopTransport;
 }
@@ -51,7 +56,17 @@ export function resolveTransport(): Promise<Transport> {
   return httpClientSettings().isDesktopShell() ? loadDesktopTransport() : Promise.resolve(fetchTransport);
 }
 
+/**
+ * The transport when it is already at hand, else null (the desktop one before its first load).
+ * Taking it without a wait lets a request leave in the same task as the user's action, ahead
+ * of the renders that action queued.
+ */
+export function readyTransport(): Transport | null {
+  return httpClientSettings().isDesktopShell() ? loadedDesktopTransport : fetchTransport;
+}
+
 /** Forgets the loaded desktop transport (tests only). */
 export function resetTransportForTests(): void {
   desktopTransport = null;
+  loadedDesktopTransport = null;
 }

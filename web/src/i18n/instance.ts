@@ -3,6 +3,7 @@ import { initReactI18next } from 'react-i18next';
 
 import { appConfig } from '../config';
 import { DEFAULT_LOCALE, readStoredLocale, resolveLocale, SUPPORTED_LOCALES, type Locale } from './languages';
+import { memoizeFixedT } from './memoizeFixedT';
 import { buildResources } from './resources';
 
 // Texts are compiled into the page: every language and namespace is present before the
@@ -39,6 +40,8 @@ void i18n.use(initReactI18next).init({
   showSupportNotice: false,
   returnNull: false,
 });
+
+memoizeFixedT(i18n);
 
 export const t = i18n.t.bind(i18n);
 

@@ -126,6 +126,30 @@ describe('runChatRound', () => {
     expect(types(await run([], send))).toEqual(['append-user', 'fail-user']);
   });
 
+  it('sends the question before handing over the optimistic message, and not at all once aborted', async () => {
+    configureSessionStreams({ transport: new ScriptedTransport([{ events: [], hang: false }]) });
+    const request = (signal?: AbortSignal) => ({
+      sessionUuid: 's1',
+      currentAuthorId: 'user:me',
+      payload: { text: 'hi', content: documentOf(paragraph('hi')), mentionedTargetIds: [], mentionEntities: [], attachments: [] },
+      participants: [],
+      translate,
+      ...(signal ? { signal } : {}),
+    });
+    const send = vi.fn(() => Promise.resolve(sendAnswer()));
+    const round = runChatRound(request(), messages(send));
+    expect((await round.next()).value?.type).toBe('append-user');
+    expect(send).toHaveBeenCalledTimes(1);
+    await round.return();
+    const aborted = new AbortController();
+    aborted.abort();
+    const none = vi.fn(() => Promise.resolve(sendAnswer()));
+    const types = [];
+    for await (const operation of runChatRound(request(aborted.signal), messages(none))) types.push(operation.type);
+    expect(types).toEqual(['append-user']);
+    expect(none).not.toHaveBeenCalled();
+  });
+
   it('a formal answer before its reply run is held, then used when the run names it', async () => {
     const formal = { type: 'chat:agent', sequence: 2, payload: { message_uuid: 'ans-1', sender_id: 'agent:a1', content: 'The answer' } };
     const done = await run([runEvent(1, 'running'), formal, runEvent(3, 'completed', 'ans-1')]);

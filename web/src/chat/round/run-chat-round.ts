@@ -99,6 +99,28 @@ function requestLinks(event: SessionStreamEvent): string[] {
 }
 
 /**
+ * Sends the question; never rejects. "aborted" when the caller gave up, undefined when the
+ * service refused or did not accept it.
+ */
+async function sendQuestion(
+  messages: SessionMessageTransport,
+  sessionUuid: string,
+  payload: ChatSendPayload,
+  participants: readonly ChatParticipant[],
+  targetSkillId: string,
+  signal: AbortSignal | undefined,
+): Promise<SendMessageResult | undefined | 'aborted'> {
+  try {
+    const body = buildSessionMessageBody(payload, participants, targetSkillId);
+    const sent = await messages.send(sessionUuid, body, { ...(signal ? { signal } : {}) });
+    if (signal?.aborted) return 'aborted';
+    return isAcceptedSendResult(sent) ? sent : undefined;
+  } catch (error) {
+    return isAbortError(error) || signal?.aborted ? 'aborted' : undefined;
+  }
+}
+
+/**
  * One chat round: sends the user's message (after subscribing to the session's stream, so no
  * answer event can be missed) and turns the answer's events into operations for the page.
  */
@@ -131,20 +153,17 @@ export async function* runChatRound(
       createdAt: new Date(),
       mentionedTargetIds: [...payload.mentionedTargetIds],
     };
+    // The question leaves before the page draws it: drawing the optimistic message is a render
+    // of the whole list, which would otherwise hold the request back by that long.
+    const sending = request.acceptedQuestion || signal?.aborted ? undefined : sendQuestion(messages, sessionUuid, payload, participants, targetSkillId, signal);
     yield { type: 'append-user', message: optimistic };
 
     let result = request.acceptedQuestion;
     if (!result) {
-      try {
-        if (signal?.aborted) return;
-        const body = buildSessionMessageBody(payload, participants, targetSkillId);
-        const sent = await messages.send(sessionUuid, body, { ...(signal ? { signal } : {}) });
-        if (signal?.aborted) return;
-        result = isAcceptedSendResult(sent) ? sent : undefined;
-      } catch (error) {
-        if (isAbortError(error) || signal?.aborted) return;
-        result = undefined;
-      }
+      if (!sending) return;
+      const sent = await sending;
+      if (sent === 'aborted' || signal?.aborted) return;
+      result = sent;
       if (!result) {
         yield { type: 'fail-user', messageId: optimistic.id, reasoningMessageId: placeholder.id };
         return;

@@ -20,7 +20,7 @@ import type { AttachmentAction, AttachmentPreviewSource } from '../message-list/
 import { AttachmentPreviewCache } from './attachmentPreviewCache';
 import { renderPlainBody, type RenderMessageBody } from '../message-list/PlainDocumentBody';
 import { anchorIdOf, buildMessageListItems, type MessageListVariant } from '../message-list/listItems';
-import { buildRenderMeta, dayLabelOf, nextNoticeExpiry, visibleMessages } from '../message-list/renderMeta';
+import { buildRenderMeta, dayLabelOf, keepUnchangedMeta, nextNoticeExpiry, visibleMessages, type MessageRenderMeta } from '../message-list/renderMeta';
 import { useObservedLastVisible } from './useObservedLastVisible';
 import { FileDropOverlay } from './FileDropOverlay';
 import { isLongSummary, isNewAgentSummary, LONG_SUMMARY_TOP_GAP_PX, NEAR_TOP_PX } from './scrollRules';
@@ -137,9 +137,10 @@ export function ChatLog(props: ChatLogProps) {
   }, [props.messages, noticeTick]);
 
   const items = useMemo(() => buildMessageListItems(shown, (date) => dayLabelOf(date, i18n.language, t)), [shown, i18n.language, t]);
+  const previousMeta = useRef<ReadonlyMap<string, MessageRenderMeta> | undefined>(undefined);
   const metaById = useMemo(
     () =>
-      buildRenderMeta(shown, {
+      keepUnchangedMeta(previousMeta.current, buildRenderMeta(shown, {
         participants: props.participants,
         currentAuthorId: props.currentAuthorId,
         currentAuthorName: props.currentAuthorName,
@@ -148,9 +149,12 @@ export function ChatLog(props: ChatLogProps) {
         canNavigateReply: props.onNavigateReply !== undefined,
         replyContextAliases: props.replyContextAliases,
         botIdentity: props.botIdentity,
-      }),
+      })),
     [shown, props.participants, props.currentAuthorId, props.currentAuthorName, t, i18n.language, props.onNavigateReply, props.replyContextAliases, props.botIdentity],
   );
+  useEffect(() => {
+    previousMeta.current = metaById;
+  }, [metaById]);
   const collapse = useReasoningCollapse(shown, metaById, props.reasoningStateScopeKey);
   const lastMessage = shown[shown.length - 1];
   const lastAnchorId = lastMessage ? anchorIdOf(lastMessage) : undefined;

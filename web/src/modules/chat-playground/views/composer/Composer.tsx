@@ -1,4 +1,4 @@
-import { forwardRef, useCallback, useEffect, useId, useImperativeHandle, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
+import { forwardRef, memo, useCallback, useEffect, useId, useImperativeHandle, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { detectMentionTrigger, type ApprovalMode, type ChatSendPayload, type MentionEntity, type ModelIntelligence, type ModelIntelligenceOption, type ModelReasoning, type RequestedSkill } from '../../../../chat';
@@ -90,13 +90,21 @@ export interface ComposerHandle {
 const EMPTY: readonly MentionParticipant[] = [];
 const MIN_HEIGHT = { default: 72, workspace: 40 };
 const MAX_HEIGHT = 180;
+// The toolbar's controls keep their props while the text changes: they skip the render of every key.
+const ToolbarMenu = memo(ActionMenu);
+const PermissionSelect = memo(ApprovalModeSelect);
+const ModelSelect = memo(ModelIntelligenceSelect);
+const SIZES_TO_CONTENT = typeof CSS !== 'undefined' && typeof CSS.supports === 'function' && CSS.supports('field-sizing', 'content');
 
 function isPromise<T>(value: unknown): value is Promise<T> {
   return typeof (value as Promise<T> | undefined)?.then === 'function';
 }
 
-/** The message form: text with "@" and "/" mentions, files, model and permission, plan mode, send/queue/stop. */
-export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Composer(props, ref) {
+/**
+ * The message form: text with "@" and "/" mentions, files, model and permission, plan mode, send/queue/stop.
+ * Memoised: the page re-renders for every change of its list, which the form does not show.
+ */
+export const Composer = memo(forwardRef<ComposerHandle, ComposerProps>(function Composer(props, ref) {
   const { t } = useTranslation('chat');
   const variant = props.variant ?? 'default';
   const input = useRef<HTMLTextAreaElement>(null);
@@ -187,10 +195,12 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
     input.current?.focus({ preventScroll: true });
   }, [props.composerFocusRequestKey, props.disabled]);
 
-  // The input grows with its text up to a limit, then scrolls.
+  // The input grows with its text up to a limit, then scrolls. Where the engine sizes the field
+  // to its content, the style sheet does it: measuring here would force a layout of the whole
+  // page on every key, streaming answers included.
   useEffect(() => {
     const element = input.current;
-    if (!element) return;
+    if (!element || SIZES_TO_CONTENT) return;
     element.style.height = 'auto';
     element.style.height = `${Math.min(MAX_HEIGHT, Math.max(MIN_HEIGHT[variant], element.scrollHeight))}px`;
   }, [text, variant]);
@@ -348,11 +358,24 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
 
   const filePicker = useRef<HTMLInputElement>(null);
   const attachmentsAllowed = !props.suppressAttachments && (props.onUploadAttachments !== undefined || deferred);
-  const menuItems = [
-    ...(attachmentsAllowed ? [{ id: 'files', label: t('composer.attachmentMenuLocalFiles'), onSelect: () => filePicker.current?.click() }] : []),
-    ...(props.onOpenCredentials ? [{ id: 'credentials', label: t('credentials.title'), onSelect: () => props.onOpenCredentials?.() }] : []),
-    ...(planAllowed && !planOn ? [{ id: 'plan', label: t('composer.composerPlanModeMenuLabel'), onSelect: () => setPlan({ key: planKey, on: true }) }] : []),
-  ];
+  const openCredentials = props.onOpenCredentials;
+  const menuItems = useMemo(
+    () => [
+      ...(attachmentsAllowed ? [{ id: 'files', label: t('composer.attachmentMenuLocalFiles'), onSelect: () => filePicker.current?.click() }] : []),
+      ...(openCredentials ? [{ id: 'credentials', label: t('credentials.title'), onSelect: () => openCredentials() }] : []),
+      ...(planAllowed && !planOn ? [{ id: 'plan', label: t('composer.composerPlanModeMenuLabel'), onSelect: () => setPlan({ key: planKey, on: true }) }] : []),
+    ],
+    [attachmentsAllowed, openCredentials, planAllowed, planOn, planKey, t],
+  );
+  const permissionLabels = useMemo(
+    () => ({
+      defaultLabel: t('composer.composerPermissionDefault'),
+      defaultDescription: t('composer.composerPermissionDefaultDescription'),
+      fullAccessLabel: t('composer.composerPermissionFullAccess'),
+      fullAccessDescription: t('composer.composerPermissionFullAccessDescription'),
+    }),
+    [t],
+  );
   const buttonLabel = mode === 'stop' ? t('composer.composerStopAction') : mode === 'enqueue' ? t('composer.composerEnqueueAction') : t('composer.sendAction');
   const activeId = suggestionCount > 0 ? `${listId}-${Math.min(activeIndex, suggestionCount - 1)}` : undefined;
 
@@ -404,7 +427,7 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
         />
       </div>
       <div className="composer__toolbar">
-        {menuItems.length > 0 && <ActionMenu items={menuItems} triggerLabel="+" triggerTitle={t('composer.attachmentShortcut')} triggerClassName="composer__plus" align="start" disabled={props.disabled} />}
+        {menuItems.length > 0 && <ToolbarMenu items={menuItems} triggerLabel="+" triggerTitle={t('composer.attachmentShortcut')} triggerClassName="composer__plus" align="start" disabled={props.disabled} />}
         <input
           ref={filePicker}
           type="file"
@@ -425,21 +448,16 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
             {t('composer.composerPlanModeButton')}
           </button>
         )}
-        <ApprovalModeSelect
+        <PermissionSelect
           className="composer__permission"
           aria-label={t('composer.composerPermissionLabel')}
-          labels={{
-            defaultLabel: t('composer.composerPermissionDefault'),
-            defaultDescription: t('composer.composerPermissionDefaultDescription'),
-            fullAccessLabel: t('composer.composerPermissionFullAccess'),
-            fullAccessDescription: t('composer.composerPermissionFullAccessDescription'),
-          }}
+          labels={permissionLabels}
           value={approval.value}
           disabled={props.composerConfigurationReadOnly || approval.changing || props.disabled}
-          onValueChange={(next) => approval.change(next)}
+          onValueChange={approval.change}
         />
         {props.modelConfiguration && (
-          <ModelIntelligenceSelect
+          <ModelSelect
             value={model.value}
             options={props.modelConfiguration.options}
             source={props.modelConfiguration.source}
@@ -450,7 +468,7 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
             readOnly={props.composerConfigurationReadOnly}
             disabled={model.changing || props.disabled}
             label={t('modelConfiguration.label')}
-            onChange={(next) => model.change(next)}
+            onChange={model.change}
           />
         )}
         <span className="composer__spacer" />
@@ -469,4 +487,4 @@ export const Composer = forwardRef<ComposerHandle, ComposerProps>(function Compo
       {props.sendDisabledReason && <p className="composer__reason" role="status">{props.sendDisabledReason}</p>}
     </form>
   );
-});
+}));

@@ -1,4 +1,4 @@
-import { Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
+import { memo, Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
 
@@ -37,7 +37,7 @@ export interface SessionHeaderProps {
 }
 
 /** The chat page's header with the dialogs it opens: task edit, attachments and task completion. */
-export function SessionHeader(props: SessionHeaderProps) {
+export const SessionHeader = memo(function SessionHeader(props: SessionHeaderProps) {
   const { t } = useTranslation('chat');
   const { page, detail, sessionUuid } = props;
   const permissions = usePermissions();
@@ -143,4 +143,4 @@ export function SessionHeader(props: SessionHeaderProps) {
       />
     </>
   );
-}
+});

@@ -1,4 +1,4 @@
-import { memo, useMemo } from 'react';
+import { memo, useMemo, useState } from 'react';
 import remarkGfm from 'remark-gfm';
 import { parseMarkdownIntoBlocks, Streamdown, type Components } from 'streamdown';
 
@@ -6,8 +6,9 @@ import { cx } from '../../../../ui/cx';
 import { boundMarkdownNesting } from '../../model/bound-nesting';
 import { reflowJavaFences } from '../../model/java-reflow';
 import { useMentionParticipants } from '../document/MentionParticipantsContext';
-import { BoundedBlock, hasOversizedBlock } from './BoundedBlock';
+import { BoundedBlock } from './BoundedBlock';
 import { MARKDOWN_COMPONENTS, markdownUrlTransform } from './markdown-components';
+import { OversizedBlockCheck } from './OversizedBlockCheck';
 import { remarkChatMentions } from './remark-chat-mentions';
 import { remarkLiteralHtml } from './remark-literal-html';
 
@@ -57,7 +58,8 @@ export const MarkdownBlock = memo(function MarkdownBlock({
   const source = useMemo(() => reflowJavaFences(boundMarkdownNesting(text)), [text]);
   const blockwise = isStreaming || source.length > WHOLE_PARSE_LIMIT;
   // The size guard is one more component per block; only an answer that needs it pays for it.
-  const guarded = useMemo(() => hasOversizedBlock(source, parseMarkdownIntoBlocks), [source]);
+  const [oversized] = useState(() => new OversizedBlockCheck(parseMarkdownIntoBlocks));
+  const guarded = useMemo(() => oversized.check(source), [oversized, source]);
   return (
     <div className={cx('collaboration-chat-panel__rich-markdown', className)}>
       <Streamdown

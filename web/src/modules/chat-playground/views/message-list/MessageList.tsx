@@ -76,6 +76,21 @@ interface RowProps
   item: MessageListItem;
 }
 
+/**
+ * Rows compare what they draw, not the list-wide containers: the meta map and the items are
+ * rebuilt whenever the list changes, while most rows stay the same.
+ */
+function sameRow(previous: RowProps, next: RowProps): boolean {
+  for (const key of Object.keys(next) as (keyof RowProps)[]) {
+    if (key === 'item' || key === 'metaById') continue;
+    if (previous[key] !== next[key]) return false;
+  }
+  const a = previous.item;
+  const b = next.item;
+  if (a.kind === 'separator' || b.kind === 'separator') return a.kind === b.kind && a.kind === 'separator' && b.kind === 'separator' && a.label === b.label;
+  return a.message === b.message && a.nextMessage === b.nextMessage && previous.metaById.get(a.message.id) === next.metaById.get(b.message.id);
+}
+
 const Row = memo(function Row(props: RowProps) {
   const { item } = props;
   if (item.kind === 'separator') {
@@ -126,7 +141,7 @@ const Row = memo(function Row(props: RowProps) {
     <AttachedOutputPreviews message={message} side="after" />
     </>
   );
-});
+}, sameRow);
 
 function Chrome({ props, position }: { props: MessageListProps; position: 'top' | 'bottom' }): ReactNode {
   const { t } = useTranslation('chat');

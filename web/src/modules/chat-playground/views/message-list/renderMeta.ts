@@ -21,26 +21,34 @@ export interface MessageRenderMeta {
 
 export type Translate = (key: string, options?: Record<string, unknown>) => string;
 
-function sameDay(a: Date, b: Date): boolean {
-  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
-}
+/** What `Date.prototype.toLocaleString` formats when given no options: date and time, numeric. */
+const FULL_DATE_TIME: Intl.DateTimeFormatOptions = { year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric' };
 
 const formatters = new Map<string, Intl.DateTimeFormat>();
-const FORMATTER_LIMIT = 16;
 
 /**
- * A date formatter per locale and options, built once: building one costs some 50 µs, against
- * about 1 µs to format with it, and a long conversation labels thousands of dates at a time.
+ * One formatter per language and options. Building one costs tens of microseconds, and the list
+ * labels every message again whenever it changes: a thousand messages made that tens of
+ * milliseconds per change.
  */
 function formatterOf(locale: string, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
-  const key = `${locale}\u0000${options.year ?? ''}\u0000${options.month ?? ''}\u0000${options.day ?? ''}`;
+  const key = `${locale}\u0000${JSON.stringify(options)}`;
   let formatter = formatters.get(key);
   if (!formatter) {
-    if (formatters.size >= FORMATTER_LIMIT) formatters.clear();
+    if (formatters.size >= 64) formatters.clear();
     formatter = new Intl.DateTimeFormat(locale, options);
     formatters.set(key, formatter);
   }
   return formatter;
+}
+
+/** The same text as `date.toLocaleString(locale)`. */
+export function fullTimeLabelOf(date: Date, locale: string): string {
+  return formatterOf(locale, FULL_DATE_TIME).format(date);
+}
+
+function sameDay(a: Date, b: Date): boolean {
+  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
 }
 
 /** Today the time; yesterday "Yesterday" and the time; this year month, day and time; else the full date. */
@@ -166,7 +174,7 @@ export function buildRenderMeta(
       isReasoningMessage: message.presentation === 'reasoning',
       isSummaryMessage: message.presentation === 'summary',
       timeLabel: timeLabelOf(message.createdAt, context.locale, context.translate, context.now),
-      fullTimeLabel: message.createdAt.toLocaleString(context.locale),
+      fullTimeLabel: fullTimeLabelOf(message.createdAt, context.locale),
       createdAtIso: message.createdAt.toISOString(),
       reasoningKey: reasoningKeyOf(message),
     };
@@ -207,6 +215,51 @@ export function nextNoticeExpiry(messages: readonly ChatMessage[], monotonicNowM
   for (const message of messages) {
     const at = message.runtimeNotice?.expiresAtMs;
     if (at !== undefined && Number.isFinite(at) && at > monotonicNowMs && (next === undefined || at < next)) next = at;
+  }
+  return next;
+}
+
+function sameAvatar(a: ParticipantAvatar | undefined, b: ParticipantAvatar | undefined): boolean {
+  if (a === b) return true;
+  if (!a || !b || a.type !== b.type) return false;
+  return a.type === 'custom' ? a.imageUrl === (b as typeof a).imageUrl : a.icon === (b as typeof a).icon;
+}
+
+function sameAuthor(a: MessageRenderMeta['author'], b: MessageRenderMeta['author']): boolean {
+  return a.name === b.name && a.type === b.type && sameAvatar(a.avatar, b.avatar);
+}
+
+function sameReplyPreview(a: MessageRenderMeta['replyPreview'], b: MessageRenderMeta['replyPreview']): boolean {
+  return a === b || (a !== undefined && b !== undefined && a.authorName === b.authorName && a.messageId === b.messageId && a.text === b.text);
+}
+
+/** Whether two metas draw the same: every field equal. */
+export function sameRenderMeta(a: MessageRenderMeta, b: MessageRenderMeta): boolean {
+  return (
+    a.anchorId === b.anchorId &&
+    sameAuthor(a.author, b.author) &&
+    a.isAgentAuthor === b.isAgentAuthor &&
+    a.isCurrentAuthor === b.isCurrentAuthor &&
+    a.isReasoningMessage === b.isReasoningMessage &&
+    a.isSummaryMessage === b.isSummaryMessage &&
+    sameReplyPreview(a.replyPreview, b.replyPreview) &&
+    a.replyLink?.messageId === b.replyLink?.messageId &&
+    a.timeLabel === b.timeLabel &&
+    a.fullTimeLabel === b.fullTimeLabel &&
+    a.createdAtIso === b.createdAtIso &&
+    a.reasoningKey === b.reasoningKey
+  );
+}
+
+/**
+ * The new metas, with each one that draws the same as before replaced by its earlier object, so
+ * the rows of messages that did not change skip their render when the list changes elsewhere.
+ */
+export function keepUnchangedMeta(previous: ReadonlyMap<string, MessageRenderMeta> | undefined, next: Map<string, MessageRenderMeta>): Map<string, MessageRenderMeta> {
+  if (!previous) return next;
+  for (const [id, meta] of next) {
+    const old = previous.get(id);
+    if (old && old !== meta && sameRenderMeta(old, meta)) next.set(id, old);
   }
   return next;
 }

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 
-import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload } from '../../../../chat';
+import { documentOf, downloadSessionAttachment, loadSessionDetail, paragraph, uploadSessionAttachment, type ChatMessage, type ChatSendPayload, type ModelIntelligence } from '../../../../chat';
 import { ChatCardsProvider } from '../cards/ChatCardsContext';
 import { Button, toast } from '../../../../ui';
 import { fetchChatDataQuickListGroup } from '../../api/dataQuickList';
@@ -32,7 +32,7 @@ import { useAttachmentPreview } from '../attachments/useAttachmentPreview';
 import { botModelIntelligence, withBotIdentity } from '../../model/bot-session/botMainPayload';
 import { useBotMainSend } from './useBotMainSend';
 import { ReplyContextBar } from './ReplyContextBar';
-import { OutputPreviewsContext, useSessionOutputPreviews } from '../process/OutputPreviewsContext';
+import { SessionOutputPreviews } from '../process/OutputPreviewsContext';
 import { hostRunsOf, settledRunIdsOfLatestRequest } from '../../model/live/hostReplyRuns';
 import { useSessionTitle } from './useSessionTitle';
 import { useOutputRecovery } from '../process/useOutputRecovery';
@@ -198,6 +198,8 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     },
     [disabled, reasonKey, sharedReason, takeDemoSend, isShared, sendShared, isBotMain, sendBot, sendToPage, onUserMessageSubmitted, session],
   );
+  const { saveModel: saveSessionModel } = controls;
+  const saveModel = useCallback((value: ModelIntelligence) => saveSessionModel(value), [saveSessionModel]);
   const onUpload = useCallback(async (files: File[]) => Promise.all(files.map((file) => uploadSessionAttachment({ file, sessionUuid: session }))), [session]);
   const loadPreview = useCallback(async ({ attachment }: AttachmentAction) => (await downloadSessionAttachment({ attachment, sessionUuid: session, showErrorToast: false }))?.blob, [session]);
   const attachments = useAttachmentPreview(session);
@@ -209,7 +211,14 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const [fileDrop] = useState(() => ({ composerRef: composerElement, onFiles: (files: File[]) => composer.current?.addFiles(files) }));
   const shownTitle = useSessionTitle({ sessionUuid: session, workspaceUuid: props.workspaceUuid, demo: state.demo, detail: state.detail, patch: page.sessionTitlePatch });
   const title = shownTitle || state.title || props.fallbackTitle;
+  // The header and the side panel are memoised: their handlers and elements keep their identity
+  // while the list changes.
+  const { complete: completeTask, submitting: completingTask } = closeTask;
+  const closeTaskState = useMemo(() => ({ complete: completeTask, submitting: completingTask }), [completeTask, completingTask]);
   const insights = useTaskInsights({ scopeId: `${props.workspaceUuid ?? ''}:${session}`, sinkRef: insightSink });
+  const { dispatch: insightDispatch } = insights;
+  const toggleInsights = useCallback(() => insightDispatch({ type: 'toggle' }), [insightDispatch]);
+  const collapseInsights = useCallback(() => insightDispatch({ type: 'collapse' }), [insightDispatch]);
   const { revealMessage } = conversation;
   const onFocusInsight = useCallback(
     (messageUuid: string) => {
@@ -229,6 +238,17 @@ export function ChatSessionView(props: ChatSessionViewProps) {
   const secrets = useSecretsEntry(
     state.demo || page.sessionContext ? undefined : secretsScopeOf({ workspaceUuid: props.workspaceUuid, sessionUuid: session, detail: state.detail, mutationsDisabled: mutationsOff }),
   );
+  const secretsAvailable = secrets.available;
+  const showSecrets = secrets.show;
+  const credentialsAction = useMemo(
+    () =>
+      secretsAvailable ? (
+        <Button variant="ghost" size="sm" onClick={showSecrets}>
+          {t('credentials.title')}
+        </Button>
+      ) : undefined,
+    [secretsAvailable, showSecrets, t],
+  );
   const original = useOriginalNavigation({
     messages: state.messages,
     hasMore: state.hasMoreHistory,
@@ -247,7 +267,6 @@ export function ChatSessionView(props: ChatSessionViewProps) {
     onContinue: sendContinue,
   });
   const { withPlanCards } = plans;
-  const outputPreviews = useSessionOutputPreviews(state.demo ? undefined : session, plans.listed);
   useOutputRecovery(state.demo ? undefined : session, state.messages, mutate, state.detail?.status === 'completed');
   useStaleSnapshotRefresh(session, page.sessionReplyRunSnapshots);
   const cards = useMemo(() => withPlanCards(body.cards), [withPlanCards, body.cards]);
@@ -280,17 +299,11 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         isShared={shared.isShared}
         sharedBlocked={Boolean(shared.reason)}
         canComplete={canComplete}
-        closeTask={closeTask}
+        closeTask={closeTaskState}
         onDetail={patchDetail}
         isTaskInsightOpen={!insights.state.isCollapsed}
-        onToggleTaskInsight={() => insights.dispatch({ type: 'toggle' })}
-        credentialsAction={
-          secrets.available ? (
-            <Button variant="ghost" size="sm" onClick={secrets.show}>
-              {t('credentials.title')}
-            </Button>
-          ) : undefined
-        }
+        onToggleTaskInsight={toggleInsights}
+        credentialsAction={credentialsAction}
       />
       {secrets.dialog}
       {attachments.dialog}
@@ -306,7 +319,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           </div>
         )}
         <ChatCardsProvider value={cards}>
-          <OutputPreviewsContext.Provider value={outputPreviews}>
+          <SessionOutputPreviews sessionUuid={state.demo ? undefined : session} messages={plans.listed}>
           <ChatLog
             renderBody={renderBody}
             messages={plans.listed}
@@ -337,7 +350,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
             attachmentPreviewScopeKey={`${props.workspaceUuid ?? ''}:${session}`}
             fileDrop={disabled ? undefined : fileDrop}
           />
-          </OutputPreviewsContext.Provider>
+          </SessionOutputPreviews>
           {plans.dock}
         </ChatCardsProvider>
         {replyContext ? <ReplyContextBar title={replyContext.title} onClear={page.onComposerReplyContextClear} /> : null}
@@ -373,7 +386,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
           onApprovalModeChange={controls.changeApproval}
           defaultModelIntelligence={botModel ?? controls.intelligence}
           modelIntelligenceScopeKey={session}
-          onModelIntelligenceChange={(value) => controls.saveModel(value)}
+          onModelIntelligenceChange={saveModel}
           modelConfiguration={controls.modelConfiguration}
           planModeAllowed
           defaultPlanModeEnabled={state.detail?.planModeEnabled ?? false}
@@ -390,7 +403,7 @@ export function ChatSessionView(props: ChatSessionViewProps) {
         isCollapsed={insights.state.isCollapsed}
         isLoading={!state.demo && !state.bootstrapped}
         hasError={Boolean(state.historyError)}
-        onCollapse={() => insights.dispatch({ type: 'collapse' })}
+        onCollapse={collapseInsights}
         onFocusMessage={onFocusInsight}
       />
       </div>

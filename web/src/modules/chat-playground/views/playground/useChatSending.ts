@@ -118,6 +118,10 @@ export function useChatSending(input: SendingInput) {
       payloads.current.set(optimistic.id, payload);
       const echo = equivalenceKeyOf(optimistic);
       if (echo) addSendEcho(echoes.current, echo);
+      // Shown with the press's own render: from the driver it would come a microtask later, as a
+      // second render of the page between the press and the answer.
+      const shown: ChatRoundOperation = { type: 'append-user', message: optimistic };
+      mutate((list) => applyRoundOperation(list, shown, deferred.current).list);
       try {
         const rounds = runChatRound({
           sessionUuid,
@@ -137,6 +141,7 @@ export function useChatSending(input: SendingInput) {
         });
         for await (const operation of rounds) {
           if (roundId.current !== id) break;
+          if (operation.type === 'append-user' && operation.message === optimistic) continue;
           if (operation.type === 'update-reasoning') {
             const update = operation as ReasoningOperation;
             const renamed = update.patch.id !== undefined && update.patch.id !== update.messageId;

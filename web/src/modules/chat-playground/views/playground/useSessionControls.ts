@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import { putSessionModel } from '../../../../api';
@@ -21,9 +21,17 @@ import { toast } from '../../../../ui';
 import type { ComposerModelConfiguration } from '../composer/Composer';
 import { useAgentModelCatalog } from '../model-select/useAgentModelCatalog';
 
+const NO_OPEN = () => undefined;
+
 /** The session's model and permission as the composer offers them, saved to the session. */
 export function useSessionControls(input: { sessionUuid: string; agentUuid: string | undefined; detail: ChatSessionDetail | undefined; onDetail: (detail: ChatSessionDetail) => void; demo: boolean }) {
   const { t } = useTranslation('chat');
+  // The handlers read the latest input when called, so they keep their identity across renders
+  // and the composer skips the page's renders.
+  const latest = useRef(input);
+  useLayoutEffect(() => {
+    latest.current = input;
+  });
   const catalog = useAgentModelCatalog(input.agentUuid, !input.demo);
   const [saving, setSaving] = useState(false);
   const detail = input.detail;
@@ -35,6 +43,8 @@ export function useSessionControls(input: { sessionUuid: string; agentUuid: stri
 
   const save = useCallback(
     async (value: ModelIntelligence, nextReasoning?: ModelReasoning) => {
+      const input = latest.current;
+      const detail = input.detail;
       if (!detail || input.demo) return;
       const previous = detail;
       input.onDetail({ ...detail, modelIntelligence: value, ...(nextReasoning ? { modelReasoning: nextReasoning } : {}) });
@@ -53,11 +63,13 @@ export function useSessionControls(input: { sessionUuid: string; agentUuid: stri
         setSaving(false);
       }
     },
-    [detail, input, t],
+    [t],
   );
 
   const changeApproval = useCallback(
     async (mode: ApprovalMode) => {
+      const input = latest.current;
+      const detail = input.detail;
       if (!detail || input.demo || mode === detail.approvalMode) return;
       const previous = detail;
       input.onDetail({ ...detail, approvalMode: mode });
@@ -70,17 +82,14 @@ export function useSessionControls(input: { sessionUuid: string; agentUuid: stri
         throw new Error('approval_mode_update_failed');
       }
     },
-    [detail, input, t],
+    [t],
   );
 
-  const modelConfiguration: ComposerModelConfiguration = {
-    source: catalog.source,
-    unavailable,
-    onOpen: catalog.failed ? catalog.refresh : () => undefined,
-    options,
-    reasoning,
-    onReasoningChange: (next, value) => save(value, next),
-  };
+  const onOpen = catalog.failed ? catalog.refresh : NO_OPEN;
+  const modelConfiguration = useMemo<ComposerModelConfiguration>(
+    () => ({ source: catalog.source, unavailable, onOpen, options, reasoning, onReasoningChange: (next, value) => save(value, next) }),
+    [catalog.source, unavailable, onOpen, options, reasoning, save],
+  );
   return {
     modelConfiguration,
     intelligence,

@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { memo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 
 import type { TaskInsightItem } from '../../../../chat';
@@ -18,7 +18,7 @@ export interface TaskInsightPanelProps {
 }
 
 /** The agent's findings beside the conversation, by time or by type; each leads back to its message. */
-export function TaskInsightPanel(props: TaskInsightPanelProps) {
+export const TaskInsightPanel = memo(function TaskInsightPanel(props: TaskInsightPanelProps) {
   const { t } = useTranslation('chat');
   const [view, setView] = useState<'timeline' | 'list'>('timeline');
   const scrollRef = useRef<HTMLDivElement | null>(null);
@@ -63,4 +63,4 @@ export function TaskInsightPanel(props: TaskInsightPanelProps) {
       </div>
     </aside>
   );
-}
+});
