@@ -142,6 +142,13 @@ describe('one chat turn', () => {
     expect(body).not.toContain(sentences.at(-1));
     expect(body).not.toContain('was interrupted');
     expect(body).toMatch(/Stopped|cancelled/);
+    // Read back from the session's history, the stopped answer is the same.
+    await page.reload();
+    await page.getByText(sentences[2] as string, { exact: false }).first().waitFor({ timeout: 10_000 }).catch(() => undefined);
+    await page.waitForTimeout(1_000);
+    const again = await page.locator('main').innerText();
+    expect(again).toContain(sentences[2]);
+    expect(again).not.toContain('was interrupted');
     await page.close();
   }, 60_000);
 
