@@ -276,7 +276,7 @@ function scriptAnswer(app, session, options) {
   tail.push(replyRunEvent(session, answer, 'completed', 3));
   const batch = Math.max(1, Number(options.batch) || head.length + tail.length + 4);
   const interval = Math.max(0, Number(options.interval_ms) || 0);
-  const run = { answer, cancelled: false, approval: null };
+  const run = { answer, cancelled: false, approval: null, streamed: '' };
   (session.runs ??= new Map()).set(answer.request_uuid ?? answer.run_id, run);
   const drip = (events, done) => {
     let index = 0;
@@ -286,6 +286,7 @@ function scriptAnswer(app, session, options) {
       index += slice.length;
       const last = appendSessionEvents(app, session.uuid, slice);
       for (const event of slice) {
+        if (event.type === 'chat:agent_delta' && event.payload.metadata?.kind === 'content') run.streamed += event.payload.content;
         if (event.type === 'chat:agent') remember(app, session.uuid, { ...event.payload, created_at: new Date().toISOString() });
         else if (event.type === 'chat:agent_event' && String(event.payload?.event_type ?? '').startsWith('plan_')) rememberAgentEvent(app, session.uuid, answer.request_uuid, event);
       }
@@ -394,6 +395,13 @@ export function register(app) {
       run.cancelled = true;
       run.approval = null;
       events.push(replyRunEvent(session, run.answer, 'cancelled', 9));
+      // What the agent wrote before the stop is kept as its answer, marked cancelled.
+      if (run.streamed) {
+        const { answer } = run;
+        const message = { message_uuid: answer.answer_uuid, sender_id: answer.sender_id, content: run.streamed, reply_to_uuid: answer.request_uuid, metadata: { reply_run_id: answer.run_id, status: 'cancelled' } };
+        events.push({ type: 'chat:agent', payload: message });
+        remember(app, params.session_uuid, { ...message, created_at: new Date().toISOString() });
+      }
     }
     events.push({ type: 'message_cancel_result', payload: { metadata: { cancel_status: 'cancelled', target_message_uuid: params.message_uuid, reason: body.reason } } });
     appendSessionEvents(app, params.session_uuid, events);

@@ -157,8 +157,13 @@ def test_stop_ends_a_running_answer_with_one_cancel(binary, root, tools):
         step(app, "streaming", 60)
         real_double_click(window, stop["rect"])
         step(app, "stopped", 30)
-        shown = shown_words(step(app, "shown")["traces"])
+        traces = step(app, "shown")["traces"]
+        shown = shown_words(traces)
         check(399 not in shown, "the whole answer shows although it was stopped")
+        # What streamed before Stop stays on screen, as a stopped answer, not a failed run.
+        check(12 in shown, f"the text streamed before Stop is gone: {sorted(shown)[:10]}")
+        markup = json.loads(traces)["html"]
+        check("当前智能体运行已中断" not in markup and "was interrupted" not in markup, "a stopped answer shows as a failed run")
         poll(lambda: backend.call("/__test/sessions/desk-stop")["cancels"], 10)
         logged = len(backend.call("/__test/sessions/desk-stop")["events"])
         composer = step(app, "composer-again", 30)

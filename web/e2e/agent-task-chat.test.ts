@@ -63,6 +63,8 @@ it('the session created for a draft keeps the draft until its first message is t
   await control('POST', '/__test/agent-tasks/faults', { method: 'POST', path: '^/api/v1/sessions/ses-[^/]+/messages$', status: 500, delayMs: 1_500 });
   const text = 'Collect the release blockers';
   await composer(page).fill(text);
+  await page.locator('input[type="file"]').setInputFiles({ name: 'blockers.txt', mimeType: 'text/plain', buffer: Buffer.from('migration\nchangelog\n') });
+  await page.locator('.composer-attachment', { hasText: 'blockers.txt' }).waitFor({ timeout: 10_000 });
   await page.waitForTimeout(60);
   await composer(page).press('Enter');
   // The session is open while the message is still on its way: the draft's message shows, the composer waits.
@@ -73,6 +75,7 @@ it('the session created for a draft keeps the draft until its first message is t
   // Refused: the text is back in the composer of the same session, nothing was sent.
   await page.getByText('Failed', { exact: true }).first().waitFor({ timeout: 10_000 });
   await vi.waitFor(async () => expect(await composer(page).inputValue()).toBe(text));
+  await page.locator('.composer-attachment', { hasText: 'blockers.txt' }).waitFor({ timeout: 5_000 });
   expect(sessionOf(page)).toBe(created);
   const answer = 'Two blockers remain: the migration and the changelog.';
   await control('PUT', `/__test/sessions/${created}/config`, { auto_answer: { text: answer, sender_id: 'agent:agt-release', chunk_size: 8, batch: 1, interval_ms: 40 } });
@@ -84,6 +87,11 @@ it('the session created for a draft keeps the draft until its first message is t
   expect(log.messages.map((message) => [message.content, message.client_request_id])).toEqual([[text, `draft-${created}`]]);
   expect(await page.getByText(text).count()).toBe(1);
   expect(await composer(page).inputValue()).toBe('');
+  expect(await page.locator('.composer-attachment').count()).toBe(0);
+  // The file went up to the created session once and rode with the one message.
+  const uploads = ((await control('GET', `/__test/sessions/${created}`)) as { uploads: Array<{ name: string; asset_uuid: string }> }).uploads;
+  expect(uploads.map((upload) => upload.name)).toEqual(['blockers.txt']);
+  expect(JSON.stringify(log.messages[0])).toContain(uploads[0]?.asset_uuid ?? 'none');
 }, 60_000);
 
 it('a task whose reply runs, as its list knows, opens with Stop', async () => {

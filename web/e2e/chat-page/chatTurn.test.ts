@@ -127,6 +127,31 @@ describe('one chat turn', () => {
     await page.close();
   }, 60_000);
 
+  it('Stop while the answer streams keeps the text streamed so far, marked as stopped', async () => {
+    const sentences = Array.from({ length: 80 }, (_, index) => `Part ${index} of the report lists one volume.`);
+    await prepareSession('turn-stop-live', { text: sentences.join(' '), sender_id: `agent:${AGENT}`, chunk_size: 30, batch: 1, interval_ms: 80 });
+    const page = await open('turn-stop-live');
+    await send(page, 'list the volumes');
+    await page.getByText(sentences[2] as string, { exact: false }).first().waitFor({ timeout: 10_000 });
+    await page.locator('.composer__send[data-mode="stop"]').click();
+    await expect.poll(async () => (await sessionLog('turn-stop-live')).cancels.length, { timeout: 10_000 }).toBe(1);
+    await page.locator('.composer__send[data-mode="send"]').waitFor({ timeout: 10_000 });
+    await page.waitForTimeout(1_000);
+    const body = await page.locator('main').innerText();
+    expect(body).toContain(sentences[2]);
+    expect(body).not.toContain(sentences.at(-1));
+    expect(body).not.toContain('was interrupted');
+    expect(body).toMatch(/Stopped|cancelled/);
+    // Read back from the session's history, the stopped answer is the same.
+    await page.reload();
+    await page.getByText(sentences[2] as string, { exact: false }).first().waitFor({ timeout: 10_000 }).catch(() => undefined);
+    await page.waitForTimeout(1_000);
+    const again = await page.locator('main').innerText();
+    expect(again).toContain(sentences[2]);
+    expect(again).not.toContain('was interrupted');
+    await page.close();
+  }, 60_000);
+
   it('nothing sends during input-method composition', async () => {
     await prepareSession('turn-ime', null);
     const page = await open('turn-ime');

@@ -40,6 +40,21 @@ describe('attachOutputPreviews', () => {
     expect(placed.map((entry) => entry.committed)).toEqual([committed]);
   });
 
+  it.each([
+    { name: 'stopped', status: 'cancelled' },
+    { name: 'failed', status: 'failed' },
+  ] as const)('keeps the text of an answer $name before its formal message came, still', ({ status }) => {
+    const ended = { ...reasoning, status };
+    const placed = attachOutputPreviews([question, ended], [{ ...preview, frozen: true, committed: true }]).get(ended.id)?.after ?? [];
+    expect(placed.map((entry) => [entry.committed, entry.frozen])).toEqual([[false, true]]);
+    const answered = attachOutputPreviews([question, ended, answer], [{ ...preview, frozen: true, committed: true }]).get(ended.id)?.after ?? [];
+    expect(answered.map((entry) => entry.committed)).toEqual([true]);
+    // The service kept the stopped answer as a message of its own: that message holds the text.
+    const kept = { ...answer, status, presentation: undefined } as ChatMessage;
+    const held = attachOutputPreviews([question, ended, kept], [{ ...preview, frozen: true, committed: true }]).get(ended.id)?.after ?? [];
+    expect(held.map((entry) => entry.committed)).toEqual([true]);
+  });
+
   it('leaves out an answer whose question is not in the list', () => {
     expect(attachOutputPreviews([otherAgent], [preview]).size).toBe(0);
   });
