@@ -53,12 +53,13 @@ def test_a_file_chosen_in_the_system_dialog_reaches_the_service_byte_for_byte(bi
     backend, desktop = tools["backend"], Desktop(binary, root)
     reply = "Read the capture."
     prepare_chat(backend, "desk-attach", {"text": reply, "sender_id": f"agent:{CHAT_AGENT}"})
-    # Binary bytes of every value (a text-only path would hide a transcoding) in a name with a space
-    # and a non-ASCII letter, which the dialog and the form both carry.
+    # Binary bytes of every value (a text-only path would hide a transcoding) in a name with a space,
+    # which the dialog and the form both carry. The name stays ASCII: xdotool types a letter outside the
+    # keyboard map by remapping a key for a moment, which a loaded X server can race into another letter.
     body = bytes(range(256)) * 700 + os.urandom(4099)
     folder = os.path.join(root, "captures")
     os.makedirs(folder)
-    path = os.path.join(folder, "tcp dump-ü.pcap")
+    path = os.path.join(folder, "tcp dump-1.pcap")
     with open(path, "wb") as f:
         f.write(body)
     try:
@@ -67,7 +68,7 @@ def test_a_file_chosen_in_the_system_dialog_reaches_the_service_byte_for_byte(bi
             {"name": "plus", "visible": True, "selector": ".composer__plus"},
             {"name": "local-files", "visible": True, "selector": ".ui-action-menu__item", "text": "本地文件",
              "timeoutMs": 30000},
-            {"name": "uploaded", "selector": '.composer-attachment[data-status="uploaded"]', "text": "tcp dump-ü.pcap",
+            {"name": "uploaded", "selector": '.composer-attachment[data-status="uploaded"]', "text": "tcp dump-1.pcap",
              "timeoutMs": 60000},
             {"name": "input-again", "selector": COMPOSER, "focus": True},
             {"name": "answered", "selector": "[data-message-id]", "text": reply, "timeoutMs": 60000}))
@@ -80,7 +81,7 @@ def test_a_file_chosen_in_the_system_dialog_reaches_the_service_byte_for_byte(bi
         step(app, "uploaded", 60)
         uploads = backend.call("/__test/sessions/desk-attach")["uploads"]
         check(len(uploads) == 1, f"uploads received: {uploads}")
-        check(uploads[0]["name"] == "tcp dump-ü.pcap", f"the file arrived as {uploads[0]['name']!r}")
+        check(uploads[0]["name"] == "tcp dump-1.pcap", f"the file arrived as {uploads[0]['name']!r}")
         check(uploads[0]["size"] == len(body) and uploads[0]["sha256"] == hashlib.sha256(body).hexdigest(),
               f"the file arrived with {uploads[0]['size']} bytes, not the {len(body)} chosen, or other bytes")
         type_and_send(app, window, "what does the capture show?")
