@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, renderHook } from '@testing-library/react';
+import { act, cleanup, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { useSessionStore } from '../../../../session/sessionStore';
@@ -27,7 +27,12 @@ beforeEach(() => {
   vi.mocked(loadAgentCreateCheck).mockReset().mockResolvedValue(ALLOWED);
   vi.mocked(createAgentRecord).mockReset();
 });
-afterEach(() => vi.useRealTimers());
+// Unmounted while the page clock is still fake, so no timer or update of a test outlives the file's
+// environment (a late one ran after the DOM was gone).
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
 
 describe('useAgentCreateWizard', () => {
   it('creates once, in the workspace it started in, and keeps the unconfirmed items', async () => {
